@@ -1,0 +1,52 @@
+# Shared build settings and the helpers every module folder uses.
+
+add_library(lark_options INTERFACE)
+target_include_directories(lark_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(lark_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+target_compile_definitions(lark_options INTERFACE LARKMOOR_VERSION="${PROJECT_VERSION}"
+                                                  LARKMOOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(LARKMOOR_SANITIZE)
+  target_compile_options(lark_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined)
+  target_link_options(lark_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds every direct sub-folder of DIR that has a CMakeLists.txt, in name order, so that a
+# new module needs no edit outside its own folder.
+function(lark_add_children dir)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
+       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+      add_subdirectory(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# lark_library(NAME DEPS ...): a static library of every .cpp below the current folder.
+function(lark_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_link_libraries(${name} PUBLIC lark_options ${ARG_DEPS})
+endfunction()
+
+# lark_test(NAME DEPS ...): one GoogleTest program of every .cpp in the current folder.
+# Tests run headless: no display, silent audio.
+function(lark_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE lark_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LARKMOOR_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+endfunction()
+
+# lark_bench(NAME DEPS ...): one Google Benchmark program of every .cpp in the current folder.
+function(lark_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE lark_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
