@@ -15,9 +15,12 @@ LogLevel& StderrLevel() {
 }
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "[info] ";
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Info:
+            return "[info] ";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
@@ -32,9 +35,15 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());
@@ -42,13 +51,19 @@ Log::Sink Log::SetSink(Sink sink) {
     return previous;
 }
 
-void Log::SetStderrLevel(LogLevel level) { StderrLevel() = level; }
-
-ScopedLogCapture::ScopedLogCapture() {
-    previous_ = Log::SetSink([this](LogLevel level, const std::string& text) { lines_.push_back({level, text}); });
+void Log::SetStderrLevel(LogLevel level) {
+    StderrLevel() = level;
 }
 
-ScopedLogCapture::~ScopedLogCapture() { Log::SetSink(std::move(previous_)); }
+ScopedLogCapture::ScopedLogCapture() {
+    previous_ = Log::SetSink([this](LogLevel level, const std::string& text) {
+        lines_.push_back({level, text});
+    });
+}
+
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 int ScopedLogCapture::Count(LogLevel level) const {
     int n = 0;

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Runtime.h"
+
+namespace lark {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+    LARK_COMPONENT(Recorder)
+    explicit Recorder(std::string t = {}) : tag(std::move(t)) {}
+    std::string tag;
+    GameObject* other = nullptr;
+    void Fields(FieldVisitor& v) override { v.Object("other", other); }
+    void Awake() override { g_calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
+    void Start() override { g_calls.push_back(tag + ".Start"); }
+    void Update() override { g_calls.push_back(tag + ".Update"); }
+    void FixedUpdate() override { g_calls.push_back(tag + ".FixedUpdate"); }
+    void LateUpdate() override { g_calls.push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+};
+
+class SceneLifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    Recorder* Add(GameObject* o, const std::string& tag) { return o->AddComponent<Recorder>(tag); }
+    Runtime rt;
+};
+
+TEST_F(SceneLifecycle, EveryCreationStepRunsBeforeAnyStartThenFramesInOrder) {
+    // Built outside the scene, adopted in one go, like a loaded scene.
+    auto root = std::make_unique<GameObject>("Main");
+    auto childA = std::make_unique<GameObject>("A");
+    auto* a = Add(childA.get(), "a");
+    Add(root.get(), "root");
+    (void)a;
+    GameObject* rootRaw = root.get();
+    rt.scene().Adopt(std::move(root));
+    auto* child = rt.scene().CreateObject("B", rootRaw);
+    Add(child, "b");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"root.Awake", "root.OnEnable", "b.Awake", "b.OnEnable"}));
+    g_calls.clear();
+    rt.Frame(1.0 / 60.0);
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"root.Start", "b.Start", "root.FixedUpdate", "b.FixedUpdate",
+                                        "root.Update", "b.Update", "root.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(SceneLifecycle, InactiveObjectsWakeOnFirstActivationAndDisableOnDeactivation) {
+    auto* o = rt.scene().CreateObject("O");
+    o->SetActive(false);
+    Add(o, "o");
+    EXPECT_TRUE(g_calls.empty());
+    o->SetActive(true);
+    rt.Frame(1.0 / 60.0);
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"o.Awake", "o.OnEnable", "o.Start", "o.FixedUpdate",
+                                                 "o.Update", "o.LateUpdate", "o.OnDisable", "o.OnEnable"}));
+}
+
+TEST_F(SceneLifecycle, ParentDeactivationReachesChildrenAndInactiveChildrenStayQuiet) {
+    auto* p = rt.scene().CreateObject("P");
+    auto* c1 = rt.scene().CreateObject("C1", p);
+    auto* c2 = rt.scene().CreateObject("C2", p);
+    c2->SetActive(false);
+    Add(c1, "c1");
+    Add(c2, "c2");
+    g_calls.clear();
+    p->SetActive(false);
+    EXPECT_FALSE(c1->activeInHierarchy());
+    EXPECT_TRUE(c1->activeSelf());
+    p->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c1.OnDisable", "c1.OnEnable"}));
+}
+
+TEST_F(SceneLifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
+    auto* o = rt.scene().CreateObject("O");
+    Add(o, "o");
+    rt.Frame(1.0 / 60.0);
+    g_calls.clear();
+    rt.scene().Destroy(o);
+    EXPECT_TRUE(o->destroyed());
+    EXPECT_EQ(rt.scene().Find("O"), nullptr);
+    EXPECT_TRUE(g_calls.empty());
+    rt.Frame(1.0 / 60.0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"o.FixedUpdate", "o.Update", "o.LateUpdate", "o.OnDisable",
+                                                 "o.OnDestroy"}));
+    EXPECT_TRUE(rt.scene().roots().empty());
+}
+
+TEST_F(SceneLifecycle, InstantiateCopiesATemplateThatLivesOutsideTheScene) {
+    // A template outside the scene gets no callbacks of its own.
+    GameObject templ("Tmpl");
+    GameObject elsewhere("Elsewhere");
+    auto* r = templ.AddComponent<Recorder>("t");
+    r->other = &elsewhere;
+    EXPECT_TRUE(g_calls.empty());
+
+    GameObject* copy = rt.scene().Instantiate(templ, nullptr, {5, 6, 0});
+    EXPECT_EQ(copy->name, "Tmpl");
+    EXPECT_EQ(copy->transform().position(), (Vec3{5, 6, 0}));
+    auto* cr = copy->GetComponent<Recorder>();
+    ASSERT_NE(cr, nullptr);
+    EXPECT_NE(cr, r);
+    EXPECT_EQ(cr->other, &elsewhere);  // pointed outside the template: unchanged
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+}
+
+TEST_F(SceneLifecycle, ReferencesInsideATemplatePointIntoTheCopy) {
+    GameObject* tmpl = rt.scene().CreateObject("Tmpl");
+    GameObject* inner = rt.scene().CreateObject("Inner", tmpl);
+    auto* r = Add(tmpl, "t");
+    r->other = inner;
+    GameObject* copy = rt.scene().Instantiate(*tmpl);
+    auto* cr = copy->GetComponent<Recorder>();
+    ASSERT_EQ(copy->children().size(), 1u);
+    EXPECT_EQ(cr->other, copy->children()[0].get());
+}
+
+TEST_F(SceneLifecycle, TransformHierarchyKeepsWorldPoseWhenReparented) {
+    auto* p = rt.scene().CreateObject("P");
+    p->transform().SetPosition({10, 0, 0});
+    p->transform().SetLocalRotation(90);
+    p->transform().SetLocalScale({2, 2, 1});
+    auto* c = rt.scene().CreateObject("C", p);
+    c->transform().SetLocalPosition({1, 0, 0});
+    Vec3 w = c->transform().position();
+    EXPECT_NEAR(w.x, 10, 1e-5);
+    EXPECT_NEAR(w.y, 2, 1e-5);
+    c->transform().SetParent(nullptr);
+    EXPECT_NEAR(c->transform().position().x, 10, 1e-5);
+    EXPECT_NEAR(c->transform().position().y, 2, 1e-5);
+    EXPECT_NEAR(c->transform().rotation(), 90, 1e-5);
+    EXPECT_NEAR(c->transform().localScale().x, 2, 1e-5);
+    EXPECT_EQ(c->FullName(), "C");
+    c->transform().SetParent(&p->transform());
+    EXPECT_EQ(c->FullName(), "P/C");
+    EXPECT_EQ(rt.scene().Find("P/C"), c);
+}
+
+TEST_F(SceneLifecycle, FindsComponentsBelowAnObjectIncludingInactiveOnesOnRequest) {
+    auto* p = rt.scene().CreateObject("P");
+    auto* c = rt.scene().CreateObject("C", p);
+    auto* g = rt.scene().CreateObject("G", c);
+    Add(g, "g");
+    c->SetActive(false);
+    EXPECT_EQ(p->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_NE(p->GetComponentInChildren<Recorder>(true), nullptr);
+    std::vector<Recorder*> all;
+    p->GetComponentsInChildren(all, true);
+    EXPECT_EQ(all.size(), 1u);
+    EXPECT_EQ(p->FindDescendant("G"), g);
+}
+
+}  // namespace
+}  // namespace lark
