@@ -1,0 +1,92 @@
+#pragma once
+// Pointer and key input, sampled once at the start of every frame from an input source
+// (the window's events, a replayed script, or nothing). Pointer 0 is the left mouse button
+// or the first finger; further touches are kept for two-finger gestures.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/runtime/Runtime.h"
+
+namespace lark {
+
+enum class PointerAction { Down, Move, Up };
+enum class Key { Escape };
+
+// One raw event as a source delivers it. Positions are screen pixels, origin top-left.
+struct InputEvent {
+    enum class Type { Pointer, KeyDown, KeyUp } type = Type::Pointer;
+    PointerAction action = PointerAction::Move;
+    int pointer = 0;
+    Vec2 position;
+    Key key = Key::Escape;
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Appends the events of this frame (frames count from 1).
+    virtual void Poll(int64_t frame, std::vector<InputEvent>& out) = 0;
+    // False once a script has nothing more to deliver (a window source never ends).
+    virtual bool Finished(int64_t /*frame*/) const { return false; }
+};
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;
+    Vec2 deltaPosition;
+};
+
+class Input : public RuntimeSystem {
+public:
+    Input() = default;
+
+    void SetSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
+    InputSource* source() const { return source_.get(); }
+    // Everything sampled is also written here, in the script format (--record).
+    void SetRecorder(std::shared_ptr<class InputRecorder> recorder) { recorder_ = std::move(recorder); }
+
+    // Pointer 0 this frame.
+    bool GetPointerDown() const { return down_; }
+    bool GetPointer() const { return held_; }
+    bool GetPointerUp() const { return up_; }
+    Vec2 pointerPosition() const { return position_; }
+    // Whether a pointer (any finger or the mouse button) is on the screen now.
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    bool GetKeyDown(Key key) const;
+    bool BackPressed() const { return GetKeyDown(Key::Escape); }
+
+    // The UI marks the frame's pointer as taken when it lands on a control, so the
+    // drawing underneath ignores it.
+    void SetPointerOverUI(bool over) { pointerOverUI_ = over; }
+    bool IsPointerOverUI() const { return pointerOverUI_; }
+
+    // Feeds events directly (tests); they are applied at the next sample.
+    void Inject(const InputEvent& e) { injected_.push_back(e); }
+
+    void SampleInput(Runtime& runtime) override;
+
+    static Input* Current();  // the input of the running game, if any
+    static void SetCurrent(Input* input);
+
+private:
+    void Apply(const InputEvent& e);
+
+    std::shared_ptr<InputSource> source_;
+    std::shared_ptr<class InputRecorder> recorder_;
+    std::vector<InputEvent> events_, injected_;
+    std::vector<Touch> touches_;
+    std::vector<Key> keysDown_;
+    bool down_ = false, held_ = false, up_ = false;
+    bool pointerOverUI_ = false;
+    Vec2 position_;
+};
+
+}  // namespace lark
