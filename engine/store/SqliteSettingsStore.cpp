@@ -5,8 +5,10 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -201,14 +203,38 @@ bool LoadRows(Attempt& a) {
     return true;
 }
 
+// A non-empty file must start with SQLite's header. Checked by hand so that SQLite never gets
+// to open (and tidy up the -wal of) something that is not a database at all.
+bool HasSqliteHeader(const std::string& path, std::string* problem) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec || size == 0) return true;                     // missing or empty: SQLite starts a new database
+    static constexpr char kHeader[] = "SQLite format 3";  // 16 bytes with the terminator
+    char head[sizeof kHeader] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(head, sizeof head) || std::memcmp(head, kHeader, sizeof kHeader) != 0) {
+        *problem = "not a database file";
+        return false;
+    }
+    return true;
+}
+
 Attempt TryOpen(const std::string& path) {
     Attempt a;
+    std::string problem;
+    if (!HasSqliteHeader(path, &problem)) {
+        a.Fail(Outcome::Damaged, problem);
+        return a;
+    }
     int rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         a.FailSqlite(rc, "opening");
         return a;
     }
     sqlite3_busy_timeout(a.db, kBusyTimeoutMs);
+    // Closing would checkpoint the -wal into the main file; a file that fails the checks below
+    // must be moved aside exactly as it was found.
+    sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // Checks come first and only read: nothing is written to a file before it passes them.
     std::vector<std::string> check;
@@ -226,6 +252,8 @@ Attempt TryOpen(const std::string& path) {
     if (!CheckSchema(a, &hasTable)) return a;
     if (hasTable && !LoadRows(a)) return a;
     if (!hasTable) a.contentLoaded = true;  // a new or empty file: nothing to load
+
+    sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     if (sqlite3_db_readonly(a.db, "main") == 1) {
         a.Fail(Outcome::Unusable, "the file is read-only");
