@@ -95,20 +95,21 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object, GameObject* parent)
     return raw;
 }
 
-GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
+std::unique_ptr<GameObject> CloneTree(const GameObject& original) {
     CloneMap map;
     auto copy = SceneCloner::Clone(original, map);
     RemapVisitor remap(map);
     SceneCloner::Remap(*copy, remap);
-    return Adopt(std::move(copy), parent);
+    return copy;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
+    return Adopt(CloneTree(original), parent);
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, Vec3 worldPosition,
                                std::optional<float> worldRotation) {
-    CloneMap map;
-    auto copy = SceneCloner::Clone(original, map);
-    RemapVisitor remap(map);
-    SceneCloner::Remap(*copy, remap);
+    auto copy = CloneTree(original);
     // Placed before its creation callbacks run, so Awake sees the final position.
     GameObject* raw = copy.get();
     GameObject* target = parent ? parent : root_.get();
@@ -119,6 +120,12 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, V
     if (worldRotation) raw->transform().SetRotation(*worldRotation);
     if (raw->activeInHierarchy()) raw->PropagateActivation(true);
     return raw;
+}
+
+void Scene::AttachOutsideScene(GameObject& parent, std::unique_ptr<GameObject> child) {
+    child->parent_ = &parent;
+    child->scene_ = parent.scene_;
+    parent.children_.push_back(std::move(child));
 }
 
 void Scene::Destroy(GameObject* object) {

@@ -13,6 +13,10 @@
 
 namespace lark {
 
+// A deep copy of an object tree outside any scene; references inside the tree point into
+// the copy.
+std::unique_ptr<GameObject> CloneTree(const GameObject& original);
+
 class Scene {
 public:
     explicit Scene(Time& time);
@@ -53,6 +57,9 @@ public:
     void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
         for (auto& r : roots()) r->GetComponentsInChildren(out, includeInactive);
     }
+
+    // Builds a tree outside any scene (content loading): plain ownership, no callbacks.
+    static void AttachOutsideScene(GameObject& parent, std::unique_ptr<GameObject> child);
 
     // Frame loop entry points.
     void RunPendingStarts();

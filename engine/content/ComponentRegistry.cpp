@@ -1,0 +1,50 @@
+#include "engine/content/ComponentRegistry.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace lark {
+
+ComponentRegistry& ComponentRegistry::Global() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view type) const {
+    auto it = types_.find(std::string(type));
+    return it == types_.end() ? nullptr : it->second();
+}
+
+bool ComponentRegistry::HasOperation(const GameObject& target, const std::string& operation) const {
+    if (operation == "SetActive") return true;
+    for (auto& c : target.components())
+        if (operations_.count({c->TypeName(), operation})) return true;
+    return false;
+}
+
+bool ComponentRegistry::Invoke(GameObject& target, const std::string& operation,
+                               const std::string& argument) const {
+    if (operation == "SetActive") {
+        target.SetActive(argument != "false" && argument != "0");
+        return true;
+    }
+    for (auto& c : target.components()) {
+        if (c->destroyed()) continue;
+        auto it = operations_.find({c->TypeName(), operation});
+        if (it != operations_.end()) {
+            it->second(*c, argument);
+            return true;
+        }
+    }
+    Log::Warning("No operation '" + operation + "' on " + target.FullName());
+    return false;
+}
+
+void AuthoredEvent::Invoke() const {
+    // A copy: a call may change the event's owner.
+    const std::vector<EventCall> calls_copy = calls;
+    for (const auto& call : calls_copy)
+        if (call.target) ComponentRegistry::Global().Invoke(*call.target, call.operation, call.argument);
+}
+
+}  // namespace lark
