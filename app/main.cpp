@@ -1,6 +1,22 @@
 #include <cstdio>
 
-int main() {
-    std::puts("larkmoor " LARKMOOR_VERSION);
-    return 0;
+#include "app/App.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = larkmoor_app::ParseOptions(argc, argv, &error);
+    if (!options) {
+        std::fprintf(stderr, "larkmoor: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(larkmoor_app::HelpText(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::puts("larkmoor " LARKMOOR_VERSION);
+        return 0;
+    }
+    return larkmoor_app::Run(*options);
 }

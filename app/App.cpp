@@ -1,0 +1,201 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/runtime/Report.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/SqliteSettingsStore.h"
+
+namespace larkmoor_app {
+
+using namespace lark;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kMainScene = "scenes/main.json";
+
+// The shipped content: --assets, then $LARKMOOR_ASSETS, then next to the binary's source tree.
+std::string FindAssets(const Options& o) {
+    if (!o.assets.empty()) return o.assets;
+    if (const char* env = std::getenv("LARKMOOR_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+            if (fs::exists(p / "assets" / kMainScene)) return (p / "assets").string();
+    return LARKMOOR_SOURCE_DIR "/assets";
+}
+
+// Commits the frame's settings writes at the end of every frame.
+class StoreFlush : public RuntimeSystem {
+public:
+    explicit StoreFlush(SettingsStore& store) : store_(store) {}
+    void EndFrame(Runtime&) override { store_.Flush(); }
+
+private:
+    SettingsStore& store_;
+};
+
+// Draws the frame and writes screenshots.
+class Presenter : public RuntimeSystem {
+public:
+    Presenter(Renderer& renderer, const Options& o) : renderer_(renderer), options_(o) {}
+    void Render(Runtime& rt) override {
+        renderer_.BeginFrame(Color{0.96f, 0.93f, 0.86f, 1});
+        renderer_.EndFrame();
+        if (options_.screenshotEvery > 0 && rt.time().frameCount() % options_.screenshotEvery == 0) {
+            char name[64];
+            std::snprintf(name, sizeof name, "frame_%06lld.png",
+                          static_cast<long long>(rt.time().frameCount()));
+            renderer_.WritePng((fs::path(options_.screenshotDir) / name).string());
+        }
+    }
+
+private:
+    Renderer& renderer_;
+    const Options& options_;
+};
+
+bool WriteReport(const std::string& path, Runtime& rt, const Options& o) {
+    nlohmann::json j;
+    j["version"] = LARKMOOR_VERSION;
+    j["seed"] = o.seed;
+    j["frames"] = rt.time().frameCount();
+    j["gameTime"] = rt.time().time();
+    j["realTime"] = rt.time().realtimeSinceStartup();
+    nlohmann::json active = nlohmann::json::array();
+    for (auto& r : rt.scene().roots())
+        if (r->activeSelf() && !r->destroyed()) active.push_back(r->name);
+    j["activeObjects"] = active;
+    Report::Fill(j);
+    std::ofstream f(path);
+    if (!f) {
+        Log::Error("Cannot write the report to " + path);
+        return false;
+    }
+    f << j.dump(2) << "\n";
+    return static_cast<bool>(f);
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+    Random::Global().Seed(o.seed);
+
+    // Saved progress first: a damaged file is kept aside and said so, never overwritten.
+    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    StoreOpenReport storeReport;
+    std::unique_ptr<SettingsStore> store = SqliteSettingsStore::Open(SettingsFilePath(dataDir), &storeReport);
+    if (storeReport.status != StoreOpenStatus::Ok) {
+        std::fprintf(stderr, "larkmoor: %s\n", storeReport.message.c_str());
+    }
+    Report::SetSection("store", [&storeReport] {
+        const char* status = storeReport.status == StoreOpenStatus::Ok                    ? "ok"
+                             : storeReport.status == StoreOpenStatus::RecoveredFromDamage ? "recovered"
+                                                                                          : "memory";
+        return nlohmann::json{
+            {"status", status}, {"path", storeReport.path}, {"asidePath", storeReport.asidePath}};
+    });
+
+    // Content: refuse to run half-loaded.
+    std::string assets = FindAssets(o);
+    ContentLibrary& content = ContentLibrary::Global();
+    content.SetRoot(assets);
+    const GameObject* mainScene = nullptr;
+    try {
+        mainScene = &content.Template(kMainScene);
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "larkmoor: cannot load the game content: %s\n", e.what());
+        return 1;
+    }
+
+    std::shared_ptr<InputSource> inputSource;
+    int64_t scriptEnd = 0;
+    if (!o.input.empty()) {
+        std::vector<ScriptedEvent> events;
+        std::string error;
+        if (!LoadInputScript(o.input, events, &error)) {
+            std::fprintf(stderr, "larkmoor: %s\n", error.c_str());
+            return 1;
+        }
+        auto scripted = std::make_shared<ScriptedInputSource>(std::move(events));
+        scriptEnd = scripted->lastFrame();
+        inputSource = scripted;
+    }
+
+    std::unique_ptr<Renderer> renderer;
+    std::shared_ptr<SdlInputSource> windowInput;
+    if (o.headless) {
+        renderer = CreateSoftwareRenderer(o.width, o.height);
+    } else {
+        renderer = CreateWindowRenderer("Larkmoor", o.width, o.height);
+        if (!renderer) {
+            std::fprintf(stderr, "larkmoor: no window could be opened (no display?); try --headless\n");
+            return 1;
+        }
+        windowInput = std::make_shared<SdlInputSource>();
+        if (!inputSource) inputSource = windowInput;
+    }
+    if (!renderer) return 1;
+
+    Runtime rt;
+    Input input;
+    Input::SetCurrent(&input);
+    input.SetSource(inputSource);
+    if (!o.record.empty()) {
+        auto recorder = std::make_shared<InputRecorder>(o.record);
+        if (!recorder->ok()) {
+            std::fprintf(stderr, "larkmoor: cannot write the input recording to %s\n", o.record.c_str());
+            return 1;
+        }
+        input.SetRecorder(recorder);
+    }
+    StoreFlush flush(*store);
+    Presenter presenter(*renderer, o);
+    rt.AddSystem(&input);
+    rt.AddSystem(&presenter);
+    rt.AddSystem(&flush);
+
+    rt.scene().Instantiate(*mainScene);
+
+    int frames = o.frames;
+    if (frames < 0 && o.headless) frames = scriptEnd > 0 ? static_cast<int>(scriptEnd) + 60 : 600;
+    FixedClock fixedClock(1.0 / 60.0);
+    RealClock realClock;
+    Clock& clock = o.headless ? static_cast<Clock&>(fixedClock) : static_cast<Clock&>(realClock);
+    clock.NextFrameDelta();
+    std::vector<InputEvent> ignored;  // window events while a script drives the pointer
+    for (int i = 0; frames < 0 || i < frames; ++i) {
+        rt.Frame(clock.NextFrameDelta());
+        if (windowInput && windowInput != inputSource) {
+            ignored.clear();
+            windowInput->Poll(rt.time().frameCount(), ignored);
+        }
+        if (windowInput && windowInput->quitRequested()) break;
+    }
+
+    int code = 0;
+    if (!o.screenshot.empty() && !renderer->WritePng(o.screenshot)) {
+        std::fprintf(stderr, "larkmoor: cannot write the screenshot to %s\n", o.screenshot.c_str());
+        code = 1;
+    }
+    if (!o.report.empty() && !WriteReport(o.report, rt, o)) code = 1;
+    store->Flush();
+    Input::SetCurrent(nullptr);
+    return code;
+}
+
+}  // namespace larkmoor_app

@@ -1,0 +1,103 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace larkmoor_app {
+
+namespace {
+bool ParseInt(const char* s, long long min, long long max, long long& out) {
+    char* end = nullptr;
+    long long v = std::strtoll(s, &end, 10);
+    if (!end || *end != '\0' || end == s || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+const char* HelpText() {
+    return "Usage: larkmoor [options]\n"
+           "\n"
+           "Runs Larkmoor in a window, or headless for tests and scripts.\n"
+           "\n"
+           "  --headless               no window, no sound; a fixed 1/60 s per frame\n"
+           "  --frames N               stop after N frames (headless default: until the\n"
+           "                           --input script ends, plus one second; else 600)\n"
+           "  --seed N                 seed of the game's random source (default 1)\n"
+           "  --data-dir DIR           where the saved settings live (default:\n"
+           "                           $XDG_DATA_HOME/larkmoor or ~/.local/share/larkmoor)\n"
+           "  --assets DIR             the content root (default: the shipped assets)\n"
+           "  --input FILE             replay a pointer script (see README)\n"
+           "  --record FILE            record this session's pointer input as a script\n"
+           "  --report FILE            write the observable state as JSON at the end\n"
+           "  --screenshot FILE        write the last frame as PNG\n"
+           "  --screenshot-every N DIR write every Nth frame as DIR/frame_NNNNNN.png\n"
+           "  --size WxH               the screen size in pixels (default 480x800)\n"
+           "  --version                print the version and exit\n"
+           "  --help                   print this help and exit\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
+    Options o;
+    auto fail = [&](const std::string& what) -> std::optional<Options> {
+        if (error) *error = what;
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](const char* flag) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)flag;
+            return argv[++i];
+        };
+        long long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--data-dir" || a == "--assets" || a == "--report" || a == "--input" ||
+                   a == "--record" || a == "--screenshot") {
+            const char* v = value(argv[i]);
+            if (!v) return fail(std::string(a) + " needs a value");
+            std::string& slot = a == "--data-dir" ? o.dataDir
+                                : a == "--assets" ? o.assets
+                                : a == "--report" ? o.report
+                                : a == "--input"  ? o.input
+                                : a == "--record" ? o.record
+                                                  : o.screenshot;
+            slot = v;
+        } else if (a == "--frames") {
+            const char* v = value("--frames");
+            if (!v || !ParseInt(v, 0, 100000000, n)) return fail("--frames needs a whole number of frames");
+            o.frames = static_cast<int>(n);
+        } else if (a == "--seed") {
+            const char* v = value("--seed");
+            if (!v || !ParseInt(v, 0, INT64_MAX, n)) return fail("--seed needs a non-negative whole number");
+            o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--screenshot-every") {
+            const char* v = value("--screenshot-every");
+            if (!v || !ParseInt(v, 1, 1000000, n)) return fail("--screenshot-every needs N (frames) and DIR");
+            o.screenshotEvery = static_cast<int>(n);
+            const char* dir = value("--screenshot-every");
+            if (!dir) return fail("--screenshot-every needs N (frames) and DIR");
+            o.screenshotDir = dir;
+        } else if (a == "--size") {
+            const char* v = value("--size");
+            std::string s = v ? v : "";
+            auto x = s.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), 64, 8192, w) ||
+                !ParseInt(s.substr(x + 1).c_str(), 64, 8192, h))
+                return fail("--size needs WIDTHxHEIGHT, e.g. 480x800");
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else {
+            return fail("unknown option '" + std::string(a) + "' (see --help)");
+        }
+    }
+    return o;
+}
+
+}  // namespace larkmoor_app

@@ -1,0 +1,32 @@
+#pragma once
+// The command line: a public interface that testers and scripts rely on. Keep flags stable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace larkmoor_app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    std::string dataDir;
+    std::string assets;
+    uint64_t seed = 1;
+    int frames = -1;  // -1: until the window closes (headless: until the input ends)
+    std::string report;
+    std::string input;
+    std::string record;
+    std::string screenshot;
+    int screenshotEvery = 0;
+    std::string screenshotDir;
+    int width = 480;
+    int height = 800;
+};
+
+// Parses argv; on a bad command line returns nullopt and sets *error.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string* error);
+const char* HelpText();
+
+}  // namespace larkmoor_app

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "tests/app/AppRunner.h"
+
+namespace larkmoor_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CommandLine, HeadlessRunWritesTheReport) {
+    auto dir = FreshDir("report");
+    auto run = RunApp("--headless --frames 120 --data-dir " + Quote((dir / "data").string()) + " --report " +
+                      Quote((dir / "out.json").string()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto report = ReadJson(dir / "out.json");
+    EXPECT_EQ(report["frames"], 120);
+    EXPECT_NEAR(report["gameTime"].get<double>(), 2.0, 1e-3);
+    EXPECT_NE(std::find(report["activeObjects"].begin(), report["activeObjects"].end(), "Main"),
+              report["activeObjects"].end());
+}
+
+TEST(CommandLine, MalformedContentStopsTheGameNamingFileAndPosition) {
+    auto dir = FreshDir("badcontent");
+    fs::create_directories(dir / "assets" / "scenes");
+    std::ofstream(dir / "assets" / "scenes" / "main.json")
+        << "{\n  \"object\": {\n    \"name\": \"Main\"\n    \"children\": []\n  }\n}\n";
+    auto run = RunApp("--headless --frames 5 --data-dir " + Quote((dir / "data").string()) + " --assets " +
+                      Quote((dir / "assets").string()) + " --report " + Quote((dir / "out.json").string()));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("scenes/main.json:4:"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(dir / "out.json"));
+}
+
+TEST(CommandLine, HelpVersionAndBadOptions) {
+    auto help = RunApp("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* flag : {"--headless", "--data-dir", "--assets", "--seed", "--frames", "--report",
+                             "--input", "--record", "--screenshot", "--screenshot-every", "--version"})
+        EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+    auto version = RunApp("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.output.find("larkmoor "), std::string::npos);
+    auto bad = RunApp("--frobnicate");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("unknown option '--frobnicate'"), std::string::npos);
+    EXPECT_EQ(RunApp("--frames lots").exitCode, 2);
+}
+
+TEST(CommandLine, SameSeedAndInputGiveTheSameReport) {
+    auto dir = FreshDir("determinism");
+    std::ofstream(dir / "drag.txt")
+        << "5 down 0 100 300\n6 move 0 120 310\n7 move 0 140 320\n8 up 0 160 330\n";
+    std::string reports[2];
+    for (int i = 0; i < 2; ++i) {
+        auto out = dir / ("run" + std::to_string(i) + ".json");
+        auto run =
+            RunApp("--headless --seed 7 --input " + Quote((dir / "drag.txt").string()) + " --data-dir " +
+                   Quote((dir / ("data" + std::to_string(i))).string()) + " --report " + Quote(out.string()));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        auto j = ReadJson(out);
+        j.erase("store");  // names its own data folder
+        reports[i] = j.dump();
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
+}  // namespace
+}  // namespace larkmoor_test
