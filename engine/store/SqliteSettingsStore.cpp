@@ -27,11 +27,13 @@ constexpr int kKindFloat = 1;
 constexpr int kKindString = 2;
 
 // The value column has no declared type, so SQLite keeps each value exactly as bound (a
-// NUMERIC column would turn 1.0 into 1); the kind column says how to read it back.
+// NUMERIC column would turn 1.0 into 1); the kind column says how to read it back. No CHECK on
+// kind: inside a transaction a CHECK makes every upsert open a statement journal, which
+// tripled the cost of a burst. Loading validates kinds instead.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings("
     "key TEXT PRIMARY KEY NOT NULL, "
-    "kind INTEGER NOT NULL CHECK(kind IN (0, 1, 2)), "
+    "kind INTEGER NOT NULL, "
     "value) WITHOUT ROWID";
 
 // How long to wait for a lock held by someone else (another copy of the game, a backup tool)
@@ -76,7 +78,10 @@ void BindValue(sqlite3_stmt* stmt, StoreValueType type, int intValue, float floa
 }
 
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string out;
+    out.reserve(s.size() + 2);
+    out.append(1, '"').append(s).append(1, '"');
+    return out;
 }
 
 enum class Outcome { Ok, Damaged, Unusable };

@@ -146,6 +146,12 @@ std::vector<DamageCase> DamageCases() {
              RawCreate(p, "INSERT INTO settings VALUES('TotalCoins', 0, 'lots')");
          },
          "TotalCoins"},
+        {"row of an unknown kind",
+         [](const std::string& p) {
+             testing::OpenClean(p)->SetInt("Good", 1);
+             RawCreate(p, "INSERT INTO settings VALUES('HintsAvailable', 9, 3)");
+         },
+         "HintsAvailable"},
         {"overwritten pages",
          [](const std::string& p) {
              FillStore(p);
