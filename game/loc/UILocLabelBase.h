@@ -1,0 +1,73 @@
+#pragma once
+// A label that shows one row of the text table. Concrete labels decide what showing means
+// (a text, a rich text, a sprite path, a link). Every live label is known to the localisation
+// manager so that a language change refreshes it.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/loc/FontOverride.h"
+
+namespace Larkmoor {
+
+class UILocLabelBase {
+public:
+    explicit UILocLabelBase(std::string _objectName);
+    virtual ~UILocLabelBase();
+    UILocLabelBase(const UILocLabelBase&) = delete;
+    UILocLabelBase& operator=(const UILocLabelBase&) = delete;
+
+    bool isTranslated = true;
+    int csvLineNo = 1;
+    std::vector<std::optional<std::string>> substituteStrings;
+
+    const std::string& objectName() const { return objectName_; }
+
+    // Creation: initialise unless already done. Scene start: show the row once.
+    void OnCreate();
+    void OnStart() { Refresh(); }
+
+    void Refresh();
+    void SetCSVLineNo(int _csvLineNo);
+    void SetSubstituteStrings(std::vector<std::optional<std::string>> _subsituteStrings, bool _refreshText);
+
+    // Every label alive now, in creation order.
+    static const std::vector<UILocLabelBase*>& AllLabels();
+
+protected:
+    virtual std::string DefaultText() const { return "MISSING!"; }
+    virtual bool IsTextInitialised() const = 0;
+    virtual void Init() = 0;
+    virtual void SetTextContent(const std::string& _text) = 0;
+    virtual void OverrideFont(const FontOverrideScriptable* /*_override*/) {}
+
+private:
+    std::string objectName_;
+};
+
+// A row that holds a link; OpenURL hands it to the platform's browser.
+class LocalisedURLOpener : public UILocLabelBase {
+public:
+    using UrlOpener = std::function<void(const std::string&)>;
+
+    LocalisedURLOpener(std::string _objectName, std::string _fallbackUrlToOpen, UrlOpener _opener);
+
+    std::string fallbackUrlToOpen;
+    std::string urlToOpen;
+
+    void OpenURL() const;
+
+protected:
+    std::string DefaultText() const override { return fallbackUrlToOpen; }
+    bool IsTextInitialised() const override { return true; }
+    void Init() override {}
+    void SetTextContent(const std::string& _text) override { urlToOpen = _text; }
+
+private:
+    UrlOpener opener_;
+};
+
+}  // namespace Larkmoor
