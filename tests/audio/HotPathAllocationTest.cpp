@@ -1,0 +1,89 @@
+// Playing, stopping and ticking sounds happens every frame: none of it may allocate once each
+// name has been seen.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/audio/GameSounds.h"
+#include "engine/audio/MixerAudioPlayer.h"
+#include "engine/audio/SilentAudioPlayer.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+void* CountedAlloc(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAlloc(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace lark {
+namespace {
+
+// A few seconds of a level: drawing starts and stops, coins tick, a death ducks the boulders.
+long AllocationsDuringPlay(AudioPlayer& player) {
+    auto frame = [&](int i) {
+        if (i % 40 == 0) {
+            player.Play("Line_Draw_Start");
+            player.Play("Line_Draw_Lp");
+        }
+        if (i % 40 == 25) {
+            player.Stop("Line_Draw_Lp");
+            player.Play("Line_Draw_End");
+        }
+        if (i % 7 == 0) player.Play("UI_Coin_CountUp");
+        if (!player.IsPlaying("Music_Menu_Lp")) player.Play("Music_Menu_Lp");
+        if (i % 90 == 0) {
+            player.SetCategoryVolume("SFX_BoulderAudio", 0.01f);
+            player.StopCategory("Looped_SFX");
+            player.SetCategoryVolume("SFX_BoulderAudio", 1.0f);
+        }
+        player.Play("Missing_Item");  // warned about once already
+        player.Advance(1.0f / 60.0f);
+    };
+    frame(0);  // first sight of every name
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 1; i < 600; ++i) frame(i);
+    g_counting = false;
+    return g_allocations.load();
+}
+
+TEST(HotPathAllocationTest, PlayStopAndAdvanceAllocateNothingOnEitherBackend) {
+    const SoundBank bank = BuildGameSoundBank();
+    {
+        SilentAudioPlayer silent(bank);
+        EXPECT_EQ(AllocationsDuringPlay(silent), 0);
+    }
+    {
+        MixerAudioPlayer mixer(bank);
+        EXPECT_EQ(AllocationsDuringPlay(mixer), 0);
+    }
+}
+
+}  // namespace
+}  // namespace lark
