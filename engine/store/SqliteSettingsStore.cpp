@@ -341,6 +341,9 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::Open(const std::string& path
     r = StoreOpenReport{};
     r.path = path;
 
+    // SQLite would take an empty name as a throwaway temporary database.
+    if (path.empty()) return FallBackToMemory(r, "no path given", {});
+
     std::error_code ec;
     fs::path file(path);
     if (file.has_parent_path()) {

@@ -247,6 +247,7 @@ TEST(SqliteSettingsStore, FallsBackToMemoryWhenNoFileCanBeUsed) {
              WriteBytes(d.File("blocker"), "x");
              return d.File("blocker") + "/settings.db";
          }},
+        {"empty path", [](const TempDir&) { return std::string(); }},
         {"path is a folder",
          [](const TempDir& d) {
              fs::create_directories(d.File("settings.db") + "/inside");
