@@ -3,6 +3,8 @@
 // dummy driver, and when even that fails it carries on without a device, ageing sounds by game
 // time like the silent backend: a machine without sound hardware never stops the game.
 //
+// After a fallback the dummy driver stays chosen for the rest of the process.
+//
 // SDL_mixer's channels are process-wide, so only one instance owns the device at a time; a
 // second one runs without a device.
 

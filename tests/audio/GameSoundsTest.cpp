@@ -171,17 +171,17 @@ TEST_F(GameSoundsTest, WavFileOfASoundReadsBack) {
 
     // Where sox is installed, it must agree on rate, channels and length.
     if (std::system("command -v sox >/dev/null 2>&1") == 0) {
-        const std::string cmd = "sox --i -r -c -s '" + path.string() + "'";
-        std::FILE* pipe = ::popen(cmd.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        char line[128];
-        std::vector<std::string> lines;
-        while (std::fgets(line, sizeof line, pipe)) lines.emplace_back(line);
-        ::pclose(pipe);
-        ASSERT_EQ(lines.size(), 3u);
-        EXPECT_EQ(std::stoi(lines[0]), kSynthSampleRate);
-        EXPECT_EQ(std::stoi(lines[1]), 1);
-        EXPECT_EQ(std::stoul(lines[2]), sound.samples.size());
+        auto soxInfo = [&](const char* flag) {
+            const std::string cmd = std::string("sox --i ") + flag + " '" + path.string() + "'";
+            std::FILE* pipe = ::popen(cmd.c_str(), "r");
+            char line[128] = {};
+            const bool read = pipe && std::fgets(line, sizeof line, pipe);
+            if (pipe) ::pclose(pipe);
+            return read ? std::stol(line) : -1L;
+        };
+        EXPECT_EQ(soxInfo("-r"), kSynthSampleRate);
+        EXPECT_EQ(soxInfo("-c"), 1);
+        EXPECT_EQ(soxInfo("-s"), static_cast<long>(sound.samples.size()));
     }
     std::filesystem::remove(path);
 }
