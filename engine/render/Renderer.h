@@ -1,0 +1,196 @@
+#pragma once
+// The one drawing interface game code sees. Draw calls take points in the current space
+// (world units with y up, or screen pixels with y down from the top-left), optionally through
+// a model transform; everything is tessellated into triangles in pixel space and submitted in
+// call order. Buffers are reused, so a warm frame allocates nothing.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/Geometry.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Text.h"
+#include "engine/render/Texture.h"
+
+namespace lark {
+
+struct SpriteDraw {
+    Vec2 position;           // where the pivot lands
+    Vec2 size{1, 1};         // full width and height
+    float rotation = 0;      // radians, counter-clockwise in world space
+    Vec2 pivot{0.5f, 0.5f};  // 0..1 within the quad, from the bottom-left
+    Rect uv{0, 0, 1, 1};     // texture area, (0,0) at the bottom-left texel
+    Color tint{1, 1, 1, 1};
+    bool flipX = false, flipY = false;
+};
+
+// Nine-slice borders in texels; `scale` turns texels into draw-space units for the corners.
+struct NineSlice {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    float scale = 1;
+};
+
+struct FrameStats {
+    int triangles = 0;
+    int batches = 0;
+    int uploads = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer();
+
+    // Target size in pixels.
+    virtual Vec2Int Size() const = 0;
+    float Aspect() const;
+
+    void BeginFrame(Color background);
+    void EndFrame();  // flushes and presents
+    bool InFrame() const { return inFrame_; }
+    const FrameStats& Stats() const { return stats_; }
+
+    // Camera.
+    void SetView(const CameraView& view) { view_ = view; }
+    const CameraView& View() const { return view_; }
+    float PixelsPerUnit() const;
+    Vec2 WorldToScreen(Vec2 world) const;
+    Vec2 ScreenToWorld(Vec2 screen) const;
+    Rect VisibleWorldRect() const;
+
+    // Draw state. The model transform applies before the space's own mapping.
+    void SetSpace(DrawSpace space) { space_ = space; }
+    DrawSpace Space() const { return space_; }
+    void SetTransform(const Affine2& model) { model_ = model; }
+    void ResetTransform() { model_ = Affine2{}; }
+    const Affine2& Transform() const { return model_; }
+    void SetBlendMode(BlendMode mode) { blend_ = mode; }
+    // Soft 1-pixel edges on shapes and lines (on by default).
+    void SetAntialiasing(bool on) { antialias_ = on; }
+    bool Antialiasing() const { return antialias_; }
+    // Scissor in screen pixels; nullopt draws everywhere.
+    void SetClipRect(std::optional<Rect> screenRect);
+
+    // Shapes.
+    void FillPolygon(std::span<const Vec2> points, Color color);
+    void FillConvexPolygon(std::span<const Vec2> points, Color color);
+    void DrawPolyline(std::span<const Vec2> points, const LineStyle& style);
+    void DrawLine(Vec2 a, Vec2 b, float width, Color color);
+    void FillCircle(Vec2 center, float radius, Color color);
+    void DrawCircle(Vec2 center, float radius, float width, Color color);
+    void FillEllipse(Vec2 center, Vec2 radii, float rotation, Color color);
+    void DrawEllipse(Vec2 center, Vec2 radii, float rotation, float width, Color color);
+    void FillRect(const Rect& rect, Color color, float cornerRadius = 0);
+    void DrawRect(const Rect& rect, float width, Color color, float cornerRadius = 0);
+    // Pre-triangulated flat geometry (indices into points), e.g. a cached polygon fill.
+    void FillTriangles(std::span<const Vec2> points, std::span<const int> indices, Color color);
+
+    // Textures. A texture must live until the frame it is drawn in ends.
+    void DrawSprite(const Texture& texture, const SpriteDraw& sprite);
+    void DrawNineSlice(const Texture& texture, const Rect& dest, const NineSlice& slice,
+                       Color tint = {1, 1, 1, 1});
+    void DrawMesh(std::span<const Vertex> vertices, std::span<const int> indices,
+                  const Texture* texture = nullptr);
+
+    // Text inside a box of the current space; returns the area the text covers (same space).
+    Rect DrawText(FontLibrary& fonts, std::string_view text, const TextStyle& style, const Rect& box);
+
+    // Read-back of the last finished frame (or the frame so far while drawing), top row first.
+    bool ReadPixels(Image& out);
+    bool WritePng(const std::string& path);
+
+    // Called by Texture when it dies; drops the uploaded copy.
+    virtual void ReleaseTexture(Texture& texture) = 0;
+
+protected:
+    // Batched vertex in pixel space; uv with (0,0) at the top-left as SDL wants it.
+    struct RenderVertex {
+        Vec2 position;
+        Color32 color;
+        Vec2 uv;
+    };
+
+    virtual void BackendBegin(Color background) = 0;
+    virtual void BackendSubmit(const RenderVertex* vertices, int vertexCount, const int* indices,
+                               int indexCount, const Texture* texture, BlendMode blend) = 0;
+    virtual void BackendClip(const std::optional<Rect>& screenRect) = 0;
+    virtual void BackendEnd() = 0;
+    virtual bool BackendRead(Image& out) = 0;
+
+    void Flush();
+    // Textures the backend has uploaded, so they can be let go when the backend dies first.
+    std::unordered_set<Texture*> uploaded_;
+    FrameStats stats_;
+
+private:
+    Affine2 ToPixels() const;
+    void Use(const Texture* texture);
+    int Emit(Vec2 px, Color32 c, Vec2 uv = {0, 0});
+    void Tri(int a, int b, int c);
+    void FillPixelConvex(std::span<const Vec2> px, Color32 c);
+    void FillPixelPolygon(std::span<const Vec2> px, Color32 c);
+    void Feather(std::span<const Vec2> px, Color32 c);
+    void StrokePixels(std::span<const Vec2> px, std::span<const Color32> colors,
+                      std::span<const float> halfWidths, bool closed, bool roundJoins, bool roundCaps);
+    void Fan(Vec2 center, float radius, float angle0, float sweep, Color32 c, const Vec2* firstRim = nullptr,
+             const Vec2* lastRim = nullptr);
+    void TransformPoints(std::span<const Vec2> points);
+    void EllipsePoints(Vec2 center, Vec2 radii, float rotation);
+    void RoundRectPoints(const Rect& rect, float radius);
+    void TexturedQuad(const Texture& texture, const Vec2 corners[4], const Vec2 uvs[4], Color32 c);
+
+    CameraView view_;
+    DrawSpace space_ = DrawSpace::World;
+    Affine2 model_;
+    BlendMode blend_ = BlendMode::Alpha;
+    bool antialias_ = true;
+    bool inFrame_ = false;
+    std::optional<Rect> clip_;
+
+    std::vector<RenderVertex> verts_;
+    // Cached labels drawn in the pending batch stay alive until it is submitted.
+    std::vector<std::shared_ptr<Texture>> keepAlive_;
+    std::vector<int> indices_;
+    const Texture* batchTexture_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Alpha;
+
+    // Scratch, reused every call.
+    std::vector<Vec2> shape_;
+    std::vector<Vec2> px_;
+    std::vector<Vec2> normals_;
+    std::vector<int> tris_;
+    std::vector<Color32> colors_;
+    std::vector<float> widths_;
+    Triangulator triangulator_;
+    Image readback_;
+};
+
+// Sorts draw items by (sorting layer, order), keeping submission order among equals.
+// Holds plain records; reuse one list every frame so it does not allocate once warm.
+class DrawList {
+public:
+    struct Item {
+        int layer = 0;
+        int order = 0;
+        uint32_t sequence = 0;
+        uint32_t payload = 0;  // caller's index
+    };
+    void Clear() {
+        items_.clear();
+        next_ = 0;
+    }
+    void Add(int layer, int order, uint32_t payload) { items_.push_back({layer, order, next_++, payload}); }
+    void Sort();
+    std::span<const Item> Items() const { return items_; }
+    size_t Size() const { return items_.size(); }
+
+private:
+    std::vector<Item> items_;
+    uint32_t next_ = 0;
+};
+
+}  // namespace lark

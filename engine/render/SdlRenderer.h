@@ -1,0 +1,86 @@
+#pragma once
+// The two SDL backends: an off-screen software target for headless runs, tests and
+// screenshots, and a window. Both draw through SDL_Renderer, so the same calls give the same
+// picture up to the rasteriser's own differences.
+
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace lark {
+
+class SdlRendererBase : public Renderer {
+public:
+    ~SdlRendererBase() override;
+    void ReleaseTexture(Texture& texture) override;
+    bool Ok() const { return sdl_ != nullptr; }
+
+protected:
+    void BackendSubmit(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
+                       const Texture* texture, BlendMode blend) override;
+    void BackendClip(const std::optional<Rect>& screenRect) override;
+    // Forgets every upload; call before the SDL renderer goes away.
+    void ReleaseAll();
+    SDL_Texture* Upload(const Texture& texture);
+    // Call once the SDL renderer exists.
+    void DetectRasteriser();
+
+    SDL_Renderer* sdl_ = nullptr;
+    // SDL's software triangles spread u 0..1 over texel 0..width-1, so the last column would
+    // only show on the very edge. Such renderers get textures with the last column and row
+    // repeated once, which makes 0..1 land on the right texels.
+    bool padTexels_ = false;
+    std::vector<Color32> padded_;
+};
+
+// Draws into a memory surface; needs no video driver or display.
+class SoftwareRenderer final : public SdlRendererBase {
+public:
+    explicit SoftwareRenderer(int width = 480, int height = 800);
+    ~SoftwareRenderer() override;
+    Vec2Int Size() const override { return {width_, height_}; }
+
+protected:
+    void BackendBegin(Color background) override;
+    void BackendEnd() override;
+    bool BackendRead(Image& out) override;
+
+private:
+    int width_, height_;
+    SDL_Surface* surface_ = nullptr;
+};
+
+// A resizable, high-DPI aware window with an accelerated renderer and vsync (falling back to
+// software). Frames are drawn into an off-screen target first so the last frame can always
+// be read back.
+class WindowRenderer final : public SdlRendererBase {
+public:
+    WindowRenderer(const std::string& title, int width, int height);
+    ~WindowRenderer() override;
+    Vec2Int Size() const override;
+    bool Accelerated() const { return accelerated_; }
+    // Window coordinates (points, as mouse events report them) to target pixels.
+    Vec2 WindowToPixels(Vec2 point) const;
+    SDL_Window* Window() const { return window_; }
+
+protected:
+    void BackendBegin(Color background) override;
+    void BackendEnd() override;
+    bool BackendRead(Image& out) override;
+
+private:
+    void EnsureTarget();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Texture* target_ = nullptr;
+    int targetW_ = 0, targetH_ = 0;
+    bool accelerated_ = false;
+    bool videoStarted_ = false;
+};
+
+}  // namespace lark

@@ -1,0 +1,719 @@
+#include "engine/render/Text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace lark {
+
+namespace {
+
+char32_t NextCodePoint(std::string_view s, size_t& i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k <= extra; ++k) {
+        if (i + k >= s.size() || (byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0;
+}
+
+// Marks that belong to the character before them: never break in front of one.
+bool IsMark(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) ||
+           (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) ||
+           c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED) || c == 0x200C || c == 0x200D ||
+           (c >= 0xFE00 && c <= 0xFE0F);
+}
+
+// Scripts written without spaces where a line may break between characters.
+bool IsIdeographic(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Closing punctuation that must stay on the line of the character before it.
+bool NoBreakBefore(char32_t c) {
+    switch (c) {
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF09:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0x3015:
+        case 0x30FC:
+        case 0x3005:
+        case 0xFF1A:
+        case ',':
+        case '.':
+        case '!':
+        case '?':
+        case ')':
+        case ']':
+        case '}':
+        case ':':
+        case ';':
+            return true;
+        default:
+            return IsMark(c);
+    }
+}
+
+// Characters shown left to right even inside right-to-left text.
+bool IsLeftToRight(char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (c >= 0xC0 && c <= 0x24F) || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
+}
+bool IsRunNeutral(char32_t c) {
+    return c == ' ' || c == '.' || c == ',' || c == ':' || c == '-' || c == '/' || c == '%' || c == '+' ||
+           c == '\'';
+}
+
+std::string_view TrimRight(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+std::string_view TrimLeft(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return s;
+}
+
+void BlendOver(Color32& d, Color32 s) {
+    if (s.a == 0) return;
+    if (s.a == 255 || d.a == 0) {
+        d = s;
+        return;
+    }
+    float sa = s.a / 255.0f, da = d.a / 255.0f;
+    float oa = sa + da * (1 - sa);
+    auto ch = [&](uint8_t sc, uint8_t dc) {
+        return static_cast<uint8_t>(std::lround((sc * sa + dc * da * (1 - sa)) / oa));
+    };
+    d = {ch(s.r, d.r), ch(s.g, d.g), ch(s.b, d.b), static_cast<uint8_t>(std::lround(oa * 255))};
+}
+
+// Pastes an SDL surface into the label picture at (x, y), blending over what is there.
+void Composite(SDL_Surface* src, std::vector<Color32>& dst, int dstW, int dstH, int x, int y) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    SDL_LockSurface(rgba);
+    for (int sy = 0; sy < rgba->h; ++sy) {
+        int ty = y + sy;
+        if (ty < 0 || ty >= dstH) continue;
+        const auto* row =
+            reinterpret_cast<const Color32*>(static_cast<const uint8_t*>(rgba->pixels) + sy * rgba->pitch);
+        for (int sx = 0; sx < rgba->w; ++sx) {
+            int tx = x + sx;
+            if (tx < 0 || tx >= dstW) continue;
+            BlendOver(dst[static_cast<size_t>(ty) * dstW + tx], row[sx]);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+}
+
+struct FontCandidate {
+    const char* file;
+    const char* family;  // face to pick inside a collection, or null
+};
+
+struct FontChoice {
+    std::vector<FontCandidate> files;
+    const char* package;
+};
+
+FontChoice Candidates(FontRole role, TextLanguage lang) {
+    bool bold = role == FontRole::Display;
+    switch (lang) {
+        case TextLanguage::Latin:
+            return bold ? FontChoice{{{"NotoSans-Bold.ttf", nullptr}, {"DejaVuSans-Bold.ttf", nullptr}},
+                                     "fonts-noto-core or fonts-dejavu-core"}
+                        : FontChoice{{{"NotoSans-Regular.ttf", nullptr}, {"DejaVuSans.ttf", nullptr}},
+                                     "fonts-noto-core or fonts-dejavu-core"};
+        case TextLanguage::ChineseSimplified:
+        case TextLanguage::ChineseTraditional:
+        case TextLanguage::Japanese:
+        case TextLanguage::Korean: {
+            const char* family = lang == TextLanguage::ChineseSimplified    ? "Noto Sans CJK SC"
+                                 : lang == TextLanguage::ChineseTraditional ? "Noto Sans CJK TC"
+                                 : lang == TextLanguage::Japanese           ? "Noto Sans CJK JP"
+                                                                            : "Noto Sans CJK KR";
+            return bold
+                       ? FontChoice{{{"NotoSansCJK-Bold.ttc", family},
+                                     {"NotoSansCJK-Black.ttc", family},
+                                     {"NotoSansCJK-Regular.ttc", family}},
+                                    "fonts-noto-cjk"}
+                       : FontChoice{{{"NotoSansCJK-Regular.ttc", family}, {"NotoSansCJK-Medium.ttc", family}},
+                                    "fonts-noto-cjk"};
+        }
+        case TextLanguage::Thai:
+            return bold ? FontChoice{{{"NotoSansThai-Bold.ttf", nullptr},
+                                      {"NotoLoopedThai-Bold.ttf", nullptr},
+                                      {"NotoSansThai-Regular.ttf", nullptr}},
+                                     "fonts-noto-core"}
+                        : FontChoice{{{"NotoSansThai-Regular.ttf", nullptr},
+                                      {"NotoLoopedThai-Regular.ttf", nullptr}},
+                                     "fonts-noto-core"};
+        case TextLanguage::Arabic:
+            return bold ? FontChoice{{{"NotoSansArabic-Bold.ttf", nullptr},
+                                      {"NotoKufiArabic-Bold.ttf", nullptr},
+                                      {"NotoNaskhArabic-Bold.ttf", nullptr}},
+                                     "fonts-noto-core"}
+                        : FontChoice{{{"NotoSansArabic-Regular.ttf", nullptr},
+                                      {"NotoNaskhArabic-Regular.ttf", nullptr}},
+                                     "fonts-noto-core"};
+    }
+    return {};
+}
+
+const char* LanguageName(TextLanguage l) {
+    switch (l) {
+        case TextLanguage::Latin:
+            return "Latin";
+        case TextLanguage::ChineseSimplified:
+            return "Simplified Chinese";
+        case TextLanguage::ChineseTraditional:
+            return "Traditional Chinese";
+        case TextLanguage::Japanese:
+            return "Japanese";
+        case TextLanguage::Korean:
+            return "Korean";
+        case TextLanguage::Thai:
+            return "Thai";
+        case TextLanguage::Arabic:
+            return "Arabic";
+    }
+    return "?";
+}
+
+const char* ScriptTag(TextLanguage l) {
+    switch (l) {
+        case TextLanguage::Latin:
+            return "Latn";
+        case TextLanguage::ChineseSimplified:
+        case TextLanguage::ChineseTraditional:
+            return "Hani";
+        case TextLanguage::Japanese:
+            return "Hira";
+        case TextLanguage::Korean:
+            return "Hang";
+        case TextLanguage::Thai:
+            return "Thai";
+        case TextLanguage::Arabic:
+            return "Arab";
+    }
+    return "Latn";
+}
+
+}  // namespace
+
+struct FontLibrary::Face {
+    std::string path;
+    long index = 0;
+    TTF_Font* font = nullptr;
+    int size = 0;
+};
+
+struct FontLibrary::Entry {
+    const Face* face;
+    std::array<int32_t, 12> params;
+    std::string text;
+    TextLabel label;
+};
+
+namespace {
+struct KeyView {
+    const void* face;
+    std::array<int32_t, 12> params;
+    std::string_view text;
+    bool operator==(const KeyView&) const = default;
+};
+struct KeyHash {
+    size_t operator()(const KeyView& k) const {
+        size_t h = std::hash<std::string_view>{}(k.text) ^ (std::hash<const void*>{}(k.face) * 31);
+        for (int32_t p : k.params) h = h * 1000003u ^ static_cast<size_t>(static_cast<uint32_t>(p));
+        return h;
+    }
+};
+}  // namespace
+
+struct FontLibrary::Index {
+    std::unordered_map<KeyView, std::list<Entry>::iterator, KeyHash> map;
+};
+
+std::vector<std::string> FontLibrary::DefaultSearchRoots() {
+    std::vector<std::string> roots;
+    if (const char* extra = std::getenv("LARKMOOR_FONTS")) roots.emplace_back(extra);
+    roots.emplace_back("/usr/share/fonts");
+    roots.emplace_back("/usr/local/share/fonts");
+    if (const char* home = std::getenv("HOME")) {
+        roots.push_back(std::string(home) + "/.local/share/fonts");
+        roots.push_back(std::string(home) + "/.fonts");
+    }
+    return roots;
+}
+
+FontLibrary::FontLibrary(std::vector<std::string> searchRoots, size_t cacheCapacity)
+    : roots_(std::move(searchRoots)),
+      capacity_(std::max<size_t>(cacheCapacity, 1)),
+      index_(std::make_unique<Index>()) {
+    if (TTF_Init() == 0)
+        ttfStarted_ = true;
+    else
+        Log::Error(std::string("Could not start SDL_ttf: ") + TTF_GetError());
+    namespace fs = std::filesystem;
+    for (const std::string& root : roots_) {
+        std::error_code ec;
+        if (!fs::is_directory(root, ec)) continue;
+        for (auto it =
+                 fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            std::string ext = it->path().extension().string();
+            if (ext != ".ttf" && ext != ".ttc" && ext != ".otf") continue;
+            files_.emplace(it->path().filename().string(), it->path().string());  // first root wins
+        }
+    }
+}
+
+FontLibrary::~FontLibrary() {
+    ClearCache();
+    for (auto& f : faces_)
+        if (f->font) TTF_CloseFont(f->font);
+    faces_.clear();
+    if (ttfStarted_) TTF_Quit();
+}
+
+std::string FontLibrary::FindFile(std::string_view fileName) const {
+    auto it = files_.find(std::string(fileName));
+    return it == files_.end() ? std::string() : it->second;
+}
+
+FontLibrary::Face* FontLibrary::Open(const std::string& path, const std::string& familyHint) {
+    if (!ttfStarted_) return nullptr;
+    long chosen = 0;
+    if (!familyHint.empty()) {
+        // A collection: pick the face of the wanted family (the plain, not the mono one).
+        TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 16, 0);
+        if (!probe) return nullptr;
+        long faces = TTF_FontFaces(probe);
+        TTF_CloseFont(probe);
+        chosen = -1;
+        for (long i = 0; i < faces && chosen < 0; ++i) {
+            TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 16, i);
+            if (!f) continue;
+            const char* family = TTF_FontFaceFamilyName(f);
+            if (family && familyHint == family) chosen = i;
+            TTF_CloseFont(f);
+        }
+        if (chosen < 0) return nullptr;
+    }
+    for (auto& f : faces_)
+        if (f->path == path && f->index == chosen) return f.get();
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), 16, chosen);
+    if (!font) {
+        Log::Error("Could not open font " + path + ": " + TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    auto face = std::make_unique<Face>();
+    face->path = path;
+    face->index = chosen;
+    face->font = font;
+    face->size = 16;
+    faces_.push_back(std::move(face));
+    return faces_.back().get();
+}
+
+FontLibrary::Face* FontLibrary::Resolve(FontRole role, TextLanguage lang) {
+    int r = static_cast<int>(role), l = static_cast<int>(lang);
+    if (tried_[r][l]) return resolved_[r][l];
+    tried_[r][l] = true;
+    FontChoice choice = Candidates(role, lang);
+    std::string looked;
+    for (const FontCandidate& c : choice.files) {
+        looked += looked.empty() ? c.file : std::string(", ") + c.file;
+        std::string path = FindFile(c.file);
+        if (path.empty()) continue;
+        if (Face* f = Open(path, c.family ? c.family : "")) {
+            resolved_[r][l] = f;
+            proper_[r][l] = true;
+            return f;
+        }
+    }
+    std::string roots;
+    for (const auto& root : roots_) roots += (roots.empty() ? "" : ", ") + root;
+    Log::Error(std::string("No ") + (role == FontRole::Display ? "display" : "body") + " font for " +
+               LanguageName(lang) + " text: looked for " + looked + " under " + roots +
+               "; install the package " + choice.package);
+    // Show something rather than nothing.
+    Face* fallback = nullptr;
+    if (lang != TextLanguage::Latin)
+        fallback = Resolve(role, TextLanguage::Latin);
+    else if (role == FontRole::Display)
+        fallback = Resolve(FontRole::Body, TextLanguage::Latin);
+    resolved_[r][l] = fallback;
+    return fallback;
+}
+
+bool FontLibrary::HasFont(FontRole role, TextLanguage language) {
+    Resolve(role, language);
+    return proper_[static_cast<int>(role)][static_cast<int>(language)];
+}
+
+std::string FontLibrary::FontPath(FontRole role, TextLanguage language) {
+    Face* f = Resolve(role, language);
+    return f ? f->path : std::string();
+}
+
+bool FontLibrary::Prepare(Face* face, TextLanguage language, int pixelSize) {
+    if (!face || !face->font) return false;
+    pixelSize = std::max(pixelSize, 1);
+    if (face->size != pixelSize) {
+        if (TTF_SetFontSize(face->font, pixelSize) != 0) return false;
+        face->size = pixelSize;
+    }
+    TTF_SetFontDirection(face->font, IsRightToLeft(language) ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(face->font, ScriptTag(language));
+    return true;
+}
+
+bool FontLibrary::GlyphsProvided(FontRole role, TextLanguage language, std::string_view utf8,
+                                 std::vector<char32_t>* missing) {
+    Face* f = Resolve(role, language);
+    if (!f) return false;
+    bool all = true;
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = NextCodePoint(utf8, i);
+        if (cp < 0x20 || IsSpace(cp) || cp == 0x200C || cp == 0x200D) continue;
+        if (!TTF_GlyphIsProvided32(f->font, cp)) {
+            all = false;
+            if (missing) missing->push_back(cp);
+        }
+    }
+    return all;
+}
+
+int FontLibrary::LineWidth(Face* face, std::string_view line) {
+    if (line.empty()) return 0;
+    scratch_.assign(line);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(face->font, scratch_.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+void FontLibrary::Wrap(Face* face, std::string_view text, int maxWidth, std::vector<std::string>& lines) {
+    lines.clear();
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string_view para =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+        if (maxWidth <= 0) {
+            lines.emplace_back(para);
+        } else {
+            std::string line;
+            auto fits = [&](std::string_view s) { return LineWidth(face, TrimRight(s)) <= maxWidth; };
+            auto pushLine = [&]() {
+                lines.emplace_back(TrimRight(line));
+                line.clear();
+            };
+            // Walk the paragraph in break-separated pieces.
+            size_t i = 0;
+            while (i < para.size()) {
+                size_t pieceStart = i;
+                size_t k = i;
+                char32_t cp = NextCodePoint(para, k);
+                bool ideo = IsIdeographic(cp);
+                i = k;
+                if (!ideo) {
+                    // A word with its trailing spaces; stops before an ideograph that may break.
+                    bool inSpaces = IsSpace(cp);
+                    while (i < para.size()) {
+                        size_t j = i;
+                        char32_t c = NextCodePoint(para, j);
+                        if (IsSpace(c)) {
+                            inSpaces = true;
+                        } else if (inSpaces || (IsIdeographic(c) && !NoBreakBefore(c))) {
+                            break;
+                        }
+                        i = j;
+                    }
+                } else {
+                    // One ideograph plus anything that may not start a line.
+                    while (i < para.size()) {
+                        size_t j = i;
+                        char32_t c = NextCodePoint(para, j);
+                        if (!NoBreakBefore(c) && !IsSpace(c)) break;
+                        i = j;
+                    }
+                }
+                std::string_view piece = para.substr(pieceStart, i - pieceStart);
+                std::string candidate = line + std::string(piece);
+                if (fits(candidate)) {
+                    line = std::move(candidate);
+                    continue;
+                }
+                if (!TrimRight(line).empty()) pushLine();
+                piece = line.empty() ? TrimLeft(piece) : piece;
+                if (fits(piece)) {
+                    line.assign(piece);
+                    continue;
+                }
+                // Too long for a line on its own: break between characters, keeping marks on
+                // their base.
+                for (size_t p = 0; p < piece.size();) {
+                    size_t q = p;
+                    NextCodePoint(piece, q);
+                    while (q < piece.size()) {
+                        size_t r = q;
+                        if (!IsMark(NextCodePoint(piece, r))) break;
+                        q = r;
+                    }
+                    std::string_view cluster = piece.substr(p, q - p);
+                    std::string next = line + std::string(cluster);
+                    if (!TrimRight(line).empty() && !fits(next)) {
+                        pushLine();
+                        line.assign(TrimLeft(cluster));
+                    } else {
+                        line = std::move(next);
+                    }
+                    p = q;
+                }
+            }
+            lines.emplace_back(TrimRight(line));
+        }
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+}
+
+void FontLibrary::WrapLines(std::string_view text, FontRole role, TextLanguage language, int pixelSize,
+                            int maxWidth, std::vector<std::string>& lines) {
+    Face* f = Resolve(role, language);
+    lines.clear();
+    if (!Prepare(f, language, pixelSize)) return;
+    Wrap(f, text, maxWidth, lines);
+}
+
+int FontLibrary::MeasureLine(std::string_view text, FontRole role, TextLanguage language, int pixelSize) {
+    Face* f = Resolve(role, language);
+    if (!Prepare(f, language, pixelSize)) return 0;
+    return LineWidth(f, text);
+}
+
+int FontLibrary::FitSizeWith(Face* face, TextLanguage language, std::string_view text, int minSize,
+                             int maxSize, int boxWidth, int boxHeight, float lineSpacing) {
+    minSize = std::max(minSize, 1);
+    maxSize = std::max(maxSize, minSize);
+    auto fits = [&](int size) {
+        if (!Prepare(face, language, size)) return false;
+        Wrap(face, text, boxWidth, lines_);
+        if (boxWidth > 0)
+            for (const auto& l : lines_)
+                if (LineWidth(face, l) > boxWidth) return false;
+        if (boxHeight <= 0) return true;
+        float h = TTF_FontLineSkip(face->font) * lineSpacing * (static_cast<int>(lines_.size()) - 1) +
+                  TTF_FontHeight(face->font);
+        return h <= boxHeight;
+    };
+    int lo = minSize, hi = maxSize, best = minSize;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        if (fits(mid)) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
+int FontLibrary::FitSize(std::string_view text, FontRole role, TextLanguage language, int minSize,
+                         int maxSize, int boxWidth, int boxHeight, float lineSpacing) {
+    Face* f = Resolve(role, language);
+    if (!f) return minSize;
+    return FitSizeWith(f, language, text, minSize, maxSize, boxWidth, boxHeight, lineSpacing);
+}
+
+TextLabel FontLibrary::Build(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight) {
+    TextLabel label;
+    Face* face = Resolve(style.role, style.language);
+    if (!face) return label;
+    int outline = std::max(0, static_cast<int>(std::lround(style.outlineWidth)));
+    int wrapWidth = style.wrap && boxWidth > 0 ? std::max(1, static_cast<int>(boxWidth) - 2 * outline) : 0;
+    int size =
+        style.autoSize
+            ? FitSizeWith(face, style.language, text, static_cast<int>(std::lround(style.minSize)),
+                          static_cast<int>(std::lround(style.maxSize)), wrapWidth,
+                          boxHeight > 0 ? static_cast<int>(boxHeight) - 2 * outline : 0, style.lineSpacing)
+            : std::max(1, static_cast<int>(std::lround(style.size)));
+    if (!Prepare(face, style.language, size)) return label;
+    Wrap(face, text, wrapWidth, lines_);
+    bool rtl = IsRightToLeft(style.language);
+    Color32 fill = Color32::From(style.color);
+    Color32 edge = Color32::From(style.outlineColor);
+    SDL_Color fillColor{fill.r, fill.g, fill.b, 255};
+    SDL_Color edgeColor{edge.r, edge.g, edge.b, 255};
+
+    struct LineSurfaces {
+        SDL_Surface* fill = nullptr;
+        SDL_Surface* edge = nullptr;
+        int width = 0;
+    };
+    std::vector<LineSurfaces> rendered(lines_.size());
+    std::string shown;
+    int width = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].empty()) continue;
+        if (rtl)
+            ReorderLeftToRightRuns(lines_[i], shown);
+        else
+            shown = lines_[i];
+        rendered[i].fill = TTF_RenderUTF8_Blended(face->font, shown.c_str(), fillColor);
+        if (outline > 0) {
+            TTF_SetFontOutline(face->font, outline);
+            rendered[i].edge = TTF_RenderUTF8_Blended(face->font, shown.c_str(), edgeColor);
+            TTF_SetFontOutline(face->font, 0);
+        }
+        rendered[i].width = rendered[i].edge   ? rendered[i].edge->w
+                            : rendered[i].fill ? rendered[i].fill->w + 2 * outline
+                                               : 0;
+        width = std::max(width, rendered[i].width);
+    }
+    float skip = TTF_FontLineSkip(face->font) * style.lineSpacing;
+    int height = static_cast<int>(std::ceil(skip * (static_cast<int>(lines_.size()) - 1))) +
+                 TTF_FontHeight(face->font) + 2 * outline;
+    label.lineCount = static_cast<int>(lines_.size());
+    label.pixelSize = size;
+    label.rightToLeft = rtl;
+    if (width > 0 && height > 0) {
+        auto texture = std::make_shared<Texture>(width, height);
+        std::vector<Color32>& px = texture->MutableRawTopDown();
+        for (size_t i = 0; i < rendered.size(); ++i) {
+            const LineSurfaces& r = rendered[i];
+            if (!r.fill && !r.edge) continue;
+            int x = style.hAlign == HAlign::Left    ? 0
+                    : style.hAlign == HAlign::Right ? width - r.width
+                                                    : (width - r.width) / 2;
+            int y = static_cast<int>(std::lround(skip * static_cast<float>(i)));
+            if (r.edge) Composite(r.edge, px, width, height, x, y);
+            if (r.fill) Composite(r.fill, px, width, height, x + outline, y + outline);
+        }
+        texture->SetName("text");
+        label.texture = std::move(texture);
+        label.width = width;
+        label.height = height;
+    }
+    for (auto& r : rendered) {
+        if (r.fill) SDL_FreeSurface(r.fill);
+        if (r.edge) SDL_FreeSurface(r.edge);
+    }
+    return label;
+}
+
+const TextLabel& FontLibrary::Render(std::string_view text, const TextStyle& style, float boxWidth,
+                                     float boxHeight) {
+    Face* face = Resolve(style.role, style.language);
+    if (!face || text.empty()) return empty_;
+    Color32 fill = Color32::From(style.color), edge = Color32::From(style.outlineColor);
+    int outline = std::max(0, static_cast<int>(std::lround(style.outlineWidth)));
+    KeyView key{
+        face,
+        {style.autoSize ? 0 : static_cast<int32_t>(std::lround(style.size)),
+         style.autoSize ? static_cast<int32_t>(std::lround(style.minSize)) : 0,
+         style.autoSize ? static_cast<int32_t>(std::lround(style.maxSize)) : 0,
+         style.wrap || style.autoSize ? static_cast<int32_t>(boxWidth) : -1,
+         style.autoSize ? static_cast<int32_t>(boxHeight) : -1,
+         static_cast<int32_t>(fill.r << 16 | fill.g << 8 | fill.b),
+         outline > 0 ? static_cast<int32_t>(edge.r << 16 | edge.g << 8 | edge.b) : 0, outline,
+         static_cast<int32_t>(style.hAlign) | (style.wrap ? 16 : 0), static_cast<int32_t>(style.language),
+         static_cast<int32_t>(std::lround(style.lineSpacing * 100)), 0},
+        text};
+    auto found = index_->map.find(key);
+    if (found != index_->map.end()) {
+        ++hits_;
+        lru_.splice(lru_.begin(), lru_, found->second);
+        return found->second->label;
+    }
+    ++misses_;
+    TextLabel label = Build(text, style, boxWidth, boxHeight);
+    lru_.push_front(Entry{face, key.params, std::string(text), std::move(label)});
+    Entry& e = lru_.front();
+    index_->map.emplace(KeyView{e.face, e.params, e.text}, lru_.begin());
+    while (lru_.size() > capacity_) {
+        Entry& old = lru_.back();
+        index_->map.erase(KeyView{old.face, old.params, old.text});
+        lru_.pop_back();
+    }
+    return e.label;
+}
+
+void FontLibrary::ClearCache() {
+    index_->map.clear();
+    lru_.clear();
+}
+
+void ReorderLeftToRightRuns(std::string_view utf8, std::string& out) {
+    out.clear();
+    size_t i = 0;
+    while (i < utf8.size()) {
+        size_t k = i;
+        char32_t cp = NextCodePoint(utf8, k);
+        if (!IsLeftToRight(cp)) {
+            out.append(utf8.substr(i, k - i));
+            i = k;
+            continue;
+        }
+        // Extend over left-to-right characters and the neutrals between them.
+        size_t runEnd = k, j = k;
+        while (j < utf8.size()) {
+            size_t n = j;
+            char32_t c = NextCodePoint(utf8, n);
+            if (IsLeftToRight(c)) {
+                runEnd = n;
+            } else if (!IsRunNeutral(c)) {
+                break;
+            }
+            j = n;
+        }
+        // Emit the run's code points back to front.
+        std::string_view run = utf8.substr(i, runEnd - i);
+        size_t end = run.size();
+        while (end > 0) {
+            size_t startByte = end - 1;
+            while (startByte > 0 && (static_cast<unsigned char>(run[startByte]) & 0xC0) == 0x80) --startByte;
+            out.append(run.substr(startByte, end - startByte));
+            end = startByte;
+        }
+        i = runEnd;
+    }
+}
+
+}  // namespace lark

@@ -1,0 +1,144 @@
+// Whole frames: a warm frame allocates nothing, and a sketchbook-style scene for eyeballing.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Sketch.h"
+#include "tests/render/RenderTestUtil.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace lark {
+namespace {
+
+using test::kInk;
+using test::kPaper;
+
+FontLibrary& Fonts() {
+    static FontLibrary fonts;
+    return fonts;
+}
+
+struct Scene {
+    std::shared_ptr<Texture> crate = std::make_shared<Texture>(8, 8, Color32{180, 120, 60, 255});
+    SketchShape ground, anchor, undrawable;
+    std::vector<Vec2> pencilLine;
+    std::vector<Vertex> meshVerts{
+        {{-1, -1}, {1, 0, 0, 1}, {0, 0}}, {{1, -1}, {0, 1, 0, 1}, {1, 0}}, {{0, 1}, {0, 0, 1, 1}, {0.5f, 1}}};
+    std::vector<int> meshIdx{0, 1, 2};
+    DrawList order;
+
+    Scene() {
+        SketchShape::Style g;
+        g.fill = {0.55f, 0.7f, 0.45f, 1};
+        g.outline = OutlineFor(g.fill);
+        ground.Build(std::vector<Vec2>{{-3, -5}, {3, -5}, {3, -3}, {1, -2.5f}, {-1, -3.2f}, {-3, -3}}, g, 1);
+        SketchShape::Style a;
+        a.fill = {0.75f, 0.72f, 0.65f, 1};
+        a.outline = OutlineFor(a.fill);
+        a.hatch = HatchKind::Cross;
+        anchor.Build(std::vector<Vec2>{{-2.8f, 1}, {-1.2f, 1}, {-1.2f, 1.6f}, {-2.8f, 1.6f}}, a, 2);
+        SketchShape::Style u;
+        u.fill = {0.95f, 0.8f, 0.8f, 1};
+        u.outline = {0.8f, 0.15f, 0.1f, 1};
+        u.hatch = HatchKind::Diagonal;
+        u.hatchColor = {0.85f, 0.1f, 0.1f, 0.8f};
+        undrawable.Build(std::vector<Vec2>{{0.8f, 0}, {2.8f, 0}, {2.8f, 1.8f}, {0.8f, 1.8f}}, u, 3);
+        for (int i = 0; i <= 40; ++i) {
+            float t = i / 40.0f;
+            pencilLine.push_back({-2.5f + 5 * t, -1.2f + 0.6f * std::sin(t * 7)});
+        }
+    }
+
+    void Draw(Renderer& r) {
+        r.BeginFrame(kPaper);
+        r.SetView({{0, 0}, 5});
+        order.Clear();
+        for (uint32_t i = 0; i < 5; ++i) order.Add(static_cast<int>(i % 2), static_cast<int>(5 - i), i);
+        order.Sort();
+        ground.Draw(r);
+        anchor.Draw(r);
+        undrawable.Draw(r, 0.9f);
+        LineStyle pencil;
+        pencil.width = 0.18f;
+        pencil.colors = Gradient(Color{0.25f, 0.25f, 0.3f, 1}, Color{0.1f, 0.3f, 0.8f, 1});
+        r.DrawPolyline(pencilLine, pencil);
+        r.FillCircle({0, 2.8f}, 0.45f, {0.95f, 0.75f, 0.2f, 1});
+        r.DrawCircle({0, 2.8f}, 0.45f, 0.06f, {0.5f, 0.35f, 0.05f, 1});
+        r.DrawSprite(*crate, {.position = {2, -1.8f}, .size = {0.8f, 0.8f}, .rotation = 0.3f});
+        r.SetTransform(Affine2::FromTrs({-2, 3.6f}, 0, {0.4f, 0.4f}));
+        r.DrawMesh(meshVerts, meshIdx);
+        r.ResetTransform();
+        r.SetSpace(DrawSpace::Screen);
+        r.FillRect({20, 20, 200, 60}, {1, 1, 1, 1}, 14);
+        r.DrawRect({20, 20, 200, 60}, 5, {0.15f, 0.15f, 0.2f, 1}, 14);
+        TextStyle title;
+        title.role = FontRole::Display;
+        title.size = 30;
+        r.DrawText(Fonts(), "Level 12", title, {20, 20, 200, 60});
+        TextStyle body;
+        body.size = 18;
+        body.hAlign = HAlign::Left;
+        body.vAlign = VAlign::Bottom;
+        r.DrawText(Fonts(), "Draw a line to protect the hero. Lines stick to hatched ground.", body,
+                   {20, 660, 440, 120});
+        TextStyle ar = body;
+        ar.language = TextLanguage::Arabic;
+        ar.hAlign = HAlign::Right;
+        r.DrawText(Fonts(), "المستوى 12", ar, {260, 20, 200, 60});
+        r.SetSpace(DrawSpace::World);
+        r.EndFrame();
+    }
+};
+
+TEST(Frame, WarmFrameAllocatesNothing) {
+    SoftwareRenderer r(480, 800);
+    Scene scene;
+    scene.Draw(r);
+    scene.Draw(r);  // buffers settle
+    long before = gAllocations.load();
+    scene.Draw(r);
+    long during = gAllocations.load() - before;
+    EXPECT_EQ(during, 0);
+    EXPECT_GT(r.Stats().triangles, 500);
+    EXPECT_EQ(r.Stats().uploads, 0);  // nothing changed, nothing re-sent
+}
+
+TEST(Frame, SceneLooksLikeASketchbookPage) {
+    SoftwareRenderer r(480, 800);
+    Scene scene;
+    scene.Draw(r);
+    std::string path = test::TempDir("scene") + "/scene.png";
+    ASSERT_TRUE(r.WritePng(path));
+    Image img;
+    ASSERT_TRUE(r.ReadPixels(img));
+    // Spot checks: paper background, the yellow sun, the green ground.
+    EXPECT_TRUE(test::Near(img.At(470, 400), Color32::From(kPaper), 4));
+    Vec2 sun = r.WorldToScreen({0, 2.8f});
+    EXPECT_TRUE(test::Near(img.At(static_cast<int>(sun.x), static_cast<int>(sun.y)),
+                           Color32::From({0.95f, 0.75f, 0.2f, 1}), 8));
+    Vec2 ground = r.WorldToScreen({0, -4.5f});
+    EXPECT_TRUE(test::Near(img.At(static_cast<int>(ground.x), static_cast<int>(ground.y)),
+                           Color32::From({0.55f, 0.7f, 0.45f, 1}), 8));
+}
+
+}  // namespace
+}  // namespace lark
