@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "tests/physics/StrokeFixtures.h"
+#include "tests/physics/WorldFixture.h"
+
+namespace lark {
+namespace {
+
+using test::kDt;
+
+class Bodies : public test::WorldTest {};
+
+TEST_F(Bodies, EachTypeMovesAsItShould) {
+    struct Case {
+        BodyType type;
+        bool falls;
+        bool keepsVelocity;
+    };
+    const Case cases[] = {
+        {BodyType::Dynamic, true, false},
+        {BodyType::Kinematic, false, true},
+        {BodyType::Static, false, false},
+    };
+    for (const Case& c : cases) {
+        BodyId b = Body({0, 10}, c.type);
+        Ball(b, 0.25f);
+        world.SetLinearVelocity(b, {1, 0});
+        Run(30);
+        Vec2 p = world.GetPosition(b);
+        EXPECT_EQ(p.y < 9.5f, c.falls) << static_cast<int>(c.type);
+        if (c.keepsVelocity) {
+            EXPECT_NEAR(p.x, 0.5f, 1e-3f);
+        }
+        if (c.type == BodyType::Static) {
+            EXPECT_EQ(p, (Vec2{0, 10}));
+        }
+        world.DestroyBody(b);
+    }
+}
+
+TEST_F(Bodies, SwitchingTypeAtRunTime) {
+    BodyId b = Body({0, 10});
+    Ball(b, 0.25f);
+    Run(20);
+    float y = world.GetPosition(b).y;
+    ASSERT_LT(y, 10);
+
+    world.SetBodyType(b, BodyType::Static);  // an anchored line: stops dead
+    EXPECT_EQ(world.GetBodyType(b), BodyType::Static);
+    Run(20);
+    EXPECT_FLOAT_EQ(world.GetPosition(b).y, y);
+
+    world.SetBodyType(b, BodyType::Kinematic);
+    world.SetLinearVelocity(b, {0, 1});
+    Run(30);
+    EXPECT_NEAR(world.GetPosition(b).y, y + 0.5f, 1e-3f);
+
+    world.SetBodyType(b, BodyType::Dynamic);  // falls again, with its mass back
+    EXPECT_GT(world.GetMass(b), 0);
+    Run(30);
+    EXPECT_LT(world.GetPosition(b).y, y + 0.5f);
+}
+
+TEST_F(Bodies, UnsimulatedBodyNeitherMovesNorCollidesNorIsFound) {
+    BodyId b = Body({0, 0.3f});
+    ColliderId c = Ball(b, 0.25f);
+    world.SetSimulated(b, false);
+    Run(30);
+    EXPECT_EQ(world.GetPosition(b), (Vec2{0, 0.3f}));
+    EXPECT_TRUE(world.OverlapPoint({0, 0.3f}).IsNull());
+    world.SetSimulated(b, true);
+    EXPECT_EQ(world.OverlapPoint({0, 0.3f}), c);
+    Run(30);
+    EXPECT_LT(world.GetPosition(b).y, 0.3f);
+}
+
+TEST_F(Bodies, FrozenAxesRotationAndGravityScale) {
+    BodyId frozenX = Body({-3, 5});
+    Box(frozenX, {0.5f, 0.5f});
+    world.SetFreezePosition(frozenX, true, false);
+    world.SetLinearVelocity(frozenX, {5, 0});
+
+    BodyId frozenY = Body({3, 5});
+    Box(frozenY, {0.5f, 0.5f});
+    world.SetFreezePosition(frozenY, false, true);
+    world.SetLinearVelocity(frozenY, {2, 0});
+
+    BodyId noRotate = Body({0, 5});
+    Box(noRotate, {0.5f, 0.5f});
+    world.SetFreezeRotation(noRotate, true);
+    world.ApplyAngularImpulse(noRotate, 5);
+
+    BodyId floating = Body({6, 5});
+    Box(floating, {0.5f, 0.5f});
+    world.SetGravityScale(floating, 0);
+
+    Run(60);
+    EXPECT_FLOAT_EQ(world.GetPosition(frozenX).x, -3);
+    EXPECT_LT(world.GetPosition(frozenX).y, 4);
+    EXPECT_FLOAT_EQ(world.GetPosition(frozenY).y, 5);
+    EXPECT_NEAR(world.GetPosition(frozenY).x, 5, 0.05f);
+    EXPECT_FLOAT_EQ(world.GetRotation(noRotate), 0);
+    EXPECT_FLOAT_EQ(world.GetPosition(floating).y, 5);
+}
+
+TEST_F(Bodies, MassFollowsDensityAtDrawnSize) {
+    // Box2D weighs polygons by their shrunk core; the mass must still be drawn area x density.
+    struct Case {
+        const char* name;
+        ShapeDef shape;
+        float area;
+    };
+    const Case cases[] = {
+        {"box", ShapeDef::Box({2, 1}), 2.0f},
+        {"circle", ShapeDef::Circle(0.5f), kPi * 0.25f},
+        {"thin line", ShapeDef::Line(test::StraightStroke(101, {0, 0}, {1, 0}), 0.1f), 5.0f * 0.1f},
+    };
+    for (const Case& c : cases) {
+        BodyId b = Body({0, 5});
+        ColliderDef def;
+        def.density = 3;
+        world.CreateCollider(b, def, c.shape);
+        EXPECT_NEAR(world.GetMass(b), 3 * c.area, 0.03f * 3 * c.area) << c.name;
+        world.DestroyBody(b);
+    }
+}
+
+TEST_F(Bodies, SetMassAndCentreSurviveColliderChangesUntilReset) {
+    BodyId b = Body({0, 5});
+    ColliderId c = Box(b, {2, 1});
+    world.SetMass(b, 7);
+    world.SetCenterOfMass(b, {0.5f, 0});
+    world.CreateCollider(b, {}, ShapeDef::Box({1, 1}, {3, 0}));
+    world.SetShape(c, ShapeDef::Box({4, 1}));
+    EXPECT_FLOAT_EQ(world.GetMass(b), 7);
+    EXPECT_NEAR(world.GetCenterOfMass(b).x, 0.5f, 1e-5f);
+    EXPECT_NEAR(world.GetWorldCenterOfMass(b).x, 0.5f, 1e-5f);
+    EXPECT_GT(world.GetInertia(b), 0);
+
+    world.ResetMass(b);
+    EXPECT_NEAR(world.GetMass(b), 5, 0.1f);
+    EXPECT_NEAR(world.GetCenterOfMass(b).x, 0.6f, 0.02f);  // (4 * 0 + 1 * 3) / 5
+}
+
+TEST_F(Bodies, CentreOfMassOffTheBodyTipsIt) {
+    // A plank balanced on a point tips toward a centre of mass set off its middle.
+    BodyId pivot = Body({0, 0.5f}, BodyType::Static);
+    world.CreateCollider(pivot, {}, ShapeDef::Polygon({{-0.2f, -0.5f}, {0.2f, -0.5f}, {0, 0.5f}}));
+    BodyId plank = Body({0, 1.06f});
+    Box(plank, {3, 0.1f});
+    world.SetCenterOfMass(plank, {1, 0});
+    Run(60);
+    EXPECT_LT(world.GetRotation(plank), -0.1f);
+}
+
+TEST_F(Bodies, StaleHandlesAreHarmless) {
+    BodyId b = Body({0, 5});
+    ColliderId c = Ball(b, 0.5f);
+    world.DestroyBody(b);
+    EXPECT_FALSE(world.IsValid(b));
+    EXPECT_FALSE(world.IsValid(c));
+    BodyId reused = Body({1, 1});  // takes the freed slot
+    EXPECT_EQ(reused.index, b.index);
+    EXPECT_NE(reused, b);
+    world.SetLinearVelocity(b, {1, 1});
+    world.SetFriction(c, 1);
+    world.DestroyCollider(c);
+    EXPECT_EQ(world.GetLinearVelocity(reused), (Vec2{}));
+    EXPECT_EQ(world.ColliderCount(reused), 0);
+}
+
+// Destroying many bodies without a step used to cost more per body the more there were.
+TEST_F(Bodies, MassDestructionStaysLinear) {
+    auto churn = [&](int n) {
+        std::vector<BodyId> ids;
+        for (int i = 0; i < n; ++i) {
+            BodyId b = Body({static_cast<float>(i % 100), 2.0f + static_cast<float>(i / 100)});
+            Ball(b, 0.2f);
+            ids.push_back(b);
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        for (BodyId b : ids) world.DestroyBody(b);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    churn(500);  // warm up the allocators
+    double small = churn(1000), large = churn(8000);
+    EXPECT_EQ(world.BodyCount(), 1u);
+    // 8x the bodies: about 8x the time when linear, about 64x when it degrades.
+    EXPECT_LT(large / small, 24.0) << small << " s vs " << large << " s";
+}
+
+}  // namespace
+}  // namespace lark
