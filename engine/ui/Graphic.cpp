@@ -1,0 +1,151 @@
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+
+namespace lark {
+
+namespace {
+Color WithAlpha(Color c, float alpha) {
+    c.a *= alpha;
+    return c;
+}
+Color Mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+}  // namespace
+
+void Graphic::Fields(FieldVisitor& v) {
+    v.Field("color", color);
+    v.Field("raycastTarget", raycastTarget);
+}
+
+void UIImage::Draw(const UIDrawContext& ctx) {
+    if (!ctx.renderer) return;
+    Color c = WithAlpha(Mul(EffectiveColor(), ctx.tint), ctx.alpha);
+    if (c.a <= 0.001f && outlineWidth <= 0) return;
+    if (!texture && !texturePath.empty() && !triedLoad_) {
+        triedLoad_ = true;
+        texture = Texture::Load(texturePath);
+    }
+    Rect r = ctx.screenRect;
+    if (fillAmount < 1) r.width *= Clamp01(fillAmount);
+    if (r.width <= 0 || r.height <= 0) return;
+    const float scale = std::min(ctx.scale.x, ctx.scale.y);
+    Renderer& g = *ctx.renderer;
+    if (texture) {
+        if (nineSlice.left > 0 || nineSlice.right > 0 || nineSlice.top > 0 || nineSlice.bottom > 0) {
+            NineSlice s = nineSlice;
+            s.scale *= scale;
+            g.DrawNineSlice(*texture, r, s, c);
+        } else {
+            Vec2 size{r.width, r.height};
+            if (preserveAspect && texture->Width() > 0 && texture->Height() > 0) {
+                float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+                if (size.x / size.y > aspect)
+                    size.x = size.y * aspect;
+                else
+                    size.y = size.x / aspect;
+            }
+            SpriteDraw sd;
+            sd.position = r.center();
+            sd.size = size;
+            sd.tint = c;
+            // Screen space has y down; flip so the picture stays upright.
+            sd.flipY = true;
+            g.DrawSprite(*texture, sd);
+        }
+        return;
+    }
+    float radius = 0;
+    if (shape == ImageShape::RoundedRect) radius = cornerRadius * scale;
+    if (shape == ImageShape::Circle) radius = std::min(r.width, r.height) * 0.5f;
+    radius = std::min(radius, std::min(r.width, r.height) * 0.5f);
+    const float ow = outlineWidth * scale;
+    if (ow > 0) {
+        // The outline is a larger card behind the fill, so the fill keeps its rounded edge.
+        Rect outer{r.x - ow * 0.5f, r.y - ow * 0.5f, r.width + ow, r.height + ow};
+        g.FillRect(outer, WithAlpha(Mul(outlineColor, ctx.tint), ctx.alpha),
+                   radius > 0 ? radius + ow * 0.5f : 0);
+        Rect inner{r.x + ow * 0.5f, r.y + ow * 0.5f, r.width - ow, r.height - ow};
+        if (inner.width > 0 && inner.height > 0 && c.a > 0.001f)
+            g.FillRect(inner, c, std::max(0.0f, radius - ow * 0.5f));
+    } else {
+        g.FillRect(r, c, radius);
+    }
+}
+
+void UIImage::Fields(FieldVisitor& v) {
+    Graphic::Fields(v);
+    v.Field("texture", texturePath);
+    v.Field("shape", shape);
+    v.Field("cornerRadius", cornerRadius);
+    v.Field("outlineWidth", outlineWidth);
+    v.Field("outlineColor", outlineColor);
+    v.Field("sliceLeft", nineSlice.left);
+    v.Field("sliceRight", nineSlice.right);
+    v.Field("sliceTop", nineSlice.top);
+    v.Field("sliceBottom", nineSlice.bottom);
+    v.Field("preserveAspect", preserveAspect);
+    v.Field("fillAmount", fillAmount);
+}
+
+void UIText::Draw(const UIDrawContext& ctx) {
+    if (!ctx.renderer || !ctx.fonts || text.empty()) return;
+    Color c = WithAlpha(Mul(EffectiveColor(), ctx.tint), ctx.alpha);
+    if (c.a <= 0.001f) return;
+    const float scale = ctx.scale.y;
+    TextStyle style;
+    style.role = role;
+    style.language = language_;
+    style.size = fontSize * scale;
+    style.autoSize = autoSize;
+    style.minSize = minSize * scale;
+    style.maxSize = maxSize * scale;
+    style.wrap = wrap;
+    style.hAlign = hAlign;
+    style.vAlign = vAlign;
+    style.color = c;
+    style.lineSpacing = lineSpacing;
+    if (auto* outline = GetComponent<UIOutline>()) {
+        style.outlineWidth = outline->width * scale;
+        style.outlineColor = WithAlpha(outline->effectColor, ctx.alpha);
+    }
+    if (auto* shadow = GetComponent<UIShadow>()) {
+        TextStyle s = style;
+        s.color = WithAlpha(shadow->effectColor, ctx.alpha);
+        s.outlineWidth = 0;
+        Rect box = ctx.screenRect;
+        box.x += shadow->distance.x * ctx.scale.x;
+        box.y += shadow->distance.y * ctx.scale.y;
+        ctx.renderer->DrawText(*ctx.fonts, text, s, box);
+    }
+    drawnRect_ = ctx.renderer->DrawText(*ctx.fonts, text, style, ctx.screenRect);
+}
+
+void UIText::Fields(FieldVisitor& v) {
+    Graphic::Fields(v);
+    v.Field("text", text);
+    v.Field("role", role);
+    v.Field("fontSize", fontSize);
+    v.Field("autoSize", autoSize);
+    v.Field("minSize", minSize);
+    v.Field("maxSize", maxSize);
+    v.Field("wrap", wrap);
+    v.Field("hAlign", hAlign);
+    v.Field("vAlign", vAlign);
+    v.Field("lineSpacing", lineSpacing);
+}
+
+void UIOutline::Fields(FieldVisitor& v) {
+    v.Field("effectColor", effectColor);
+    v.Field("width", width);
+}
+
+void UIShadow::Fields(FieldVisitor& v) {
+    v.Field("effectColor", effectColor);
+    v.Field("distance", distance);
+}
+
+}  // namespace lark

@@ -1,0 +1,388 @@
+#include "game/ui/binding/DisplayFields.h"
+
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Graphic.h"
+#include "game/loc/UILocLabelBase.h"
+
+namespace Larkmoor {
+
+namespace {
+
+// "1234567" -> "1,234,567"; keeps a leading minus sign.
+std::string GroupThousands(std::string digits) {
+    size_t start = (!digits.empty() && digits[0] == '-') ? 1 : 0;
+    for (size_t i = digits.size(); i > start + 3; i -= 3) digits.insert(i - 3, ",");
+    return digits;
+}
+
+std::string TwoDecimals(float _value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(_value));
+    std::string s = buf;
+    size_t dot = s.find('.');
+    return GroupThousands(s.substr(0, dot)) + s.substr(dot);
+}
+
+std::string PadTwo(int64_t _v) {
+    std::string digits = std::to_string(std::llabs(_v));
+    if (digits.size() < 2) digits.insert(0, "0");
+    return _v < 0 ? "-" + digits : digits;
+}
+
+void SetObjectActive(lark::Component* _c, bool _active) {
+    if (_c && _c->gameObject()) _c->gameObject()->SetActive(_active);
+}
+
+}  // namespace
+
+std::string FormatIntField(int _value) {
+    if (_value > 999999) return TwoDecimals(static_cast<float>(_value) / 1000000.0f) + "M";
+    if (_value > 9999) return TwoDecimals(static_cast<float>(_value) / 1000.0f) + "k";
+    return GroupThousands(std::to_string(_value));
+}
+
+std::string FormatFloatField(float _value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, _value);
+    if (ec != std::errc()) return "0";
+    return std::string(buf, end);
+}
+
+std::string FormatTimeField(TimeSpan _value) {
+    using namespace std::chrono;
+    const int64_t ticks = _value.count();
+    constexpr int64_t kSecond = 10000000, kMinute = 60 * kSecond, kHour = 60 * kMinute;
+    const int64_t hours = ticks / kHour;
+    const int64_t totalMinutes = ticks / kMinute;
+    const int64_t minutes = totalMinutes % 60;
+    const int64_t seconds = (ticks / kSecond) % 60;
+    if (hours > 0) return std::to_string(hours) + ":" + PadTwo(minutes) + ":" + PadTwo(seconds);
+    if (totalMinutes > 0) return std::to_string(minutes) + ":" + PadTwo(seconds);
+    return std::to_string(seconds);
+}
+
+// --- IntField, FloatField, TimeField, TextFieldNoLoc: a text element on the same object ----
+
+void IntField::UpdateField(const int& _value) {
+    if (fieldText) fieldText->SetText(prefix + FormatIntField(_value) + suffix);
+}
+void IntField::HideField() {
+    SetObjectActive(fieldText, false);
+}
+void IntField::ShowField() {
+    SetObjectActive(fieldText, true);
+}
+void IntField::OnEnable() {
+    if (fieldText) return;
+    fieldText = GetComponent<lark::UIText>();
+    if (fieldText) RegisterDisplayField(this, fieldText, type);
+}
+void IntField::Fields(lark::FieldVisitor& v) {
+    v.Field("type", type);
+    v.Field("prefix", prefix);
+    v.Field("suffix", suffix);
+}
+
+void FloatField::UpdateField(const float& _value) {
+    if (fieldText) fieldText->SetText(prefix + FormatFloatField(_value) + suffix);
+}
+void FloatField::HideField() {
+    SetObjectActive(fieldText, false);
+}
+void FloatField::ShowField() {
+    SetObjectActive(fieldText, true);
+}
+void FloatField::OnEnable() {
+    if (fieldText) return;
+    fieldText = GetComponent<lark::UIText>();
+    if (fieldText) RegisterDisplayField(this, fieldText, type);
+}
+void FloatField::Fields(lark::FieldVisitor& v) {
+    v.Field("type", type);
+    v.Field("prefix", prefix);
+    v.Field("suffix", suffix);
+}
+
+void TimeField::UpdateField(const TimeSpan& _value) {
+    if (text) text->SetText(FormatTimeField(_value));
+}
+void TimeField::HideField() {
+    SetObjectActive(text, false);
+}
+void TimeField::ShowField() {
+    SetObjectActive(text, true);
+}
+void TimeField::OnEnable() {
+    if (text) return;
+    text = GetComponent<lark::UIText>();
+    if (text) RegisterDisplayField(this, text, type);
+}
+void TimeField::Fields(lark::FieldVisitor& v) {
+    v.Field("type", type);
+}
+
+void TextFieldNoLoc::UpdateField(const std::string& _value) {
+    if (uiText) uiText->SetText(_value);
+}
+void TextFieldNoLoc::HideField() {
+    SetObjectActive(uiText, false);
+}
+void TextFieldNoLoc::ShowField() {
+    SetObjectActive(uiText, true);
+}
+void TextFieldNoLoc::OnEnable() {
+    if (uiText) return;
+    uiText = GetComponent<lark::UIText>();
+    if (uiText) RegisterDisplayField(this, uiText, type);
+}
+void TextFieldNoLoc::Fields(lark::FieldVisitor& v) {
+    v.Field("type", type);
+}
+
+// --- TextField: a localised label ----------------------------------------------------------
+
+void TextField::UpdateField(const LocIDs& _value) {
+    if (_value == LocIDs::None || !uiLoctextlabel) return;
+    uiLoctextlabel->SetCSVLineNo(ToRow(_value));
+    uiLoctextlabel->Refresh();
+}
+void TextField::HideField() {
+    SetObjectActive(dynamic_cast<lark::Component*>(uiLoctextlabel), false);
+}
+void TextField::ShowField() {
+    SetObjectActive(dynamic_cast<lark::Component*>(uiLoctextlabel), true);
+}
+void TextField::OnEnable() {
+    if (uiLoctextlabel || !gameObject()) return;
+    for (auto& c : gameObject()->components())
+        if (auto* label = dynamic_cast<UILocLabelBase*>(c.get()); label && !c->destroyed()) {
+            uiLoctextlabel = label;
+            break;
+        }
+    if (uiLoctextlabel) RegisterDisplayField(this, uiLoctextlabel, type);
+}
+void TextField::Fields(lark::FieldVisitor& v) {
+    v.Field("type", type);
+}
+
+// --- EnableSwitch ----------------------------------------------------------------------------
+
+void AnimSwitchSpec::Fields(lark::FieldVisitor& v) {
+    v.Ref("animator", animator);
+    v.Field("animName", animName);
+}
+
+EnableSwitch::EnableSwitch(const EnableSwitch& _other)
+    : UiHookup(_other),
+      enabledStateObjects(_other.enabledStateObjects),
+      enabledStateComponents(_other.enabledStateComponents),
+      disabledStateObjects(_other.disabledStateObjects),
+      enabledStateAnimations(_other.enabledStateAnimations),
+      disabledStateAnimations(_other.disabledStateAnimations) {}
+
+void EnableSwitch::OnEnable() {
+    if (!initialised) {
+        initialised = true;
+        if (publishInitialValues) publishInitialValues();
+    }
+    if (!registered) {
+        registered = true;
+        RegisterDisplayField(this, nullptr, type);
+        return;
+    }
+    for (auto& spec : fieldEnabled ? enabledStateAnimations : disabledStateAnimations) PlayWhenEnabled(spec);
+}
+
+void EnableSwitch::SetEnabled(bool _enabled) {
+    if (_enabled == fieldEnabled && !firstSwitch) return;
+    for (auto* o : enabledStateObjects)
+        if (o) o->SetActive(_enabled);
+    for (auto* c : enabledStateComponents)
+        if (c) c->SetEnabled(_enabled);
+    for (auto* o : disabledStateObjects)
+        if (o) o->SetActive(!_enabled);
+    for (auto& spec : _enabled ? enabledStateAnimations : disabledStateAnimations) PlayWhenEnabled(spec);
+    firstSwitch = false;
+    fieldEnabled = _enabled;
+}
+
+namespace {
+lark::Routine PlayWhenEnabledCr(lark::Animator* _animator, std::string _state) {
+    do {
+        co_await lark::NextFrame();
+    } while (!_animator->isActiveAndEnabled());
+    _animator->Play(_state, 0, 0);
+}
+}  // namespace
+
+void EnableSwitch::PlayWhenEnabled(const AnimSwitchSpec& _spec) {
+    if (!_spec.animator || !isActiveAndEnabled()) return;
+    StartRoutine(PlayWhenEnabledCr(_spec.animator, _spec.animName));
+}
+
+void EnableSwitch::Fields(lark::FieldVisitor& v) {
+    v.Field("type", type);
+    v.Objects("enabledStateObjects", enabledStateObjects);
+    v.Objects("disabledStateObjects", disabledStateObjects);
+    v.Records("enabledStateAnimations", enabledStateAnimations);
+    v.Records("disabledStateAnimations", disabledStateAnimations);
+}
+
+// --- ColourField -----------------------------------------------------------------------------
+
+void ColourField::UpdateField(const std::optional<lark::Color>& _value) {
+    // The colour applies at once, whether or not this object is active.
+    if (!_value) return;
+    if (fieldGraphic) fieldGraphic->color = *_value;
+    if (fieldOutline) fieldOutline->effectColor = *_value;
+    if (fieldShadow) fieldShadow->effectColor = *_value;
+    if (fieldPfx) fieldPfx->SetStartColor(*_value);
+}
+
+void ColourField::OnEnable() {
+    switch (fieldType) {
+        case FieldType::TextOutline:
+            if (fieldOutline) return;
+            fieldOutline = GetComponent<lark::UIOutline>();
+            break;
+        case FieldType::TextShadow:
+            if (fieldShadow) return;
+            fieldShadow = GetComponent<lark::UIShadow>();
+            break;
+        case FieldType::Pfx:
+            if (fieldPfx || !gameObject()) return;
+            for (auto& c : gameObject()->components())
+                if (auto* r = dynamic_cast<lark::ColorReceiver*>(c.get())) {
+                    fieldPfx = r;
+                    break;
+                }
+            break;
+        case FieldType::Image:
+        case FieldType::Text:
+            if (fieldGraphic) return;
+            if (fieldType == FieldType::Text)
+                fieldGraphic = GetComponent<lark::UIText>();
+            else
+                fieldGraphic = GetComponent<lark::UIImage>();
+            break;
+        default:
+            return;
+    }
+    RegisterDisplayField(this, nullptr, type);
+}
+
+void ColourField::Fields(lark::FieldVisitor& v) {
+    v.Field("type", type);
+    v.Field("fieldType", fieldType);
+}
+
+// --- AnimationField --------------------------------------------------------------------------
+
+void AnimationField::UpdateField(const std::string& _value) {
+    if (anim) anim->SetTrigger(_value);
+}
+void AnimationField::HideField() {
+    if (gameObject()) gameObject()->SetActive(false);
+}
+void AnimationField::ShowField() {
+    if (gameObject()) gameObject()->SetActive(true);
+}
+void AnimationField::OnEnable() {
+    if (anim) return;
+    anim = GetComponent<lark::Animator>();
+    if (anim) RegisterDisplayField(this, anim, type);
+}
+void AnimationField::OnDisable() {
+    if (!anim) return;
+    anim = nullptr;
+    UnRegisterDisplayField(this, type);
+}
+void AnimationField::Fields(lark::FieldVisitor& v) {
+    v.Field("type", type);
+}
+
+// --- GenericField ----------------------------------------------------------------------------
+
+void GenericField::UpdateField(const GenericFieldCallback& _value) {
+    if (!_value) return;
+    for (auto* o : gameObjects) _value(o);
+}
+void GenericField::HideField() {
+    for (auto* o : gameObjects)
+        if (o) o->SetActive(false);
+}
+void GenericField::ShowField() {
+    for (auto* o : gameObjects)
+        if (o) o->SetActive(true);
+}
+void GenericField::OnEnable() {
+    if (registered) return;
+    registered = true;
+    RegisterDisplayField(this, &gameObjects, type);
+}
+void GenericField::Fields(lark::FieldVisitor& v) {
+    v.Field("type", type);
+    v.Objects("gameObjects", gameObjects);
+}
+
+// --- names -----------------------------------------------------------------------------------
+
+#define LARK_NAME(E, m) \
+    case E::m:          \
+        return #m;
+std::string_view DataFieldName(IntFieldDataField _id) {
+    switch (_id) { LARK_NAME(IntFieldDataField, TotalCoins) LARK_NAME(IntFieldDataField, HintsAvailable) }
+    return "";
+}
+std::string_view DataFieldName(TextFieldDataField _id) {
+    switch (_id) { LARK_NAME(TextFieldDataField, TotalStars) }
+    return "";
+}
+std::string_view DataFieldName(EnableSwitchDataField _id) {
+    switch (_id) {
+        LARK_NAME(EnableSwitchDataField, MuteSoundButton)
+        LARK_NAME(EnableSwitchDataField, MuteMusicButton)
+        LARK_NAME(EnableSwitchDataField, CoinBoostActive)
+    }
+    return "";
+}
+std::string_view DataFieldName(TimeFieldDataField _id) {
+    switch (_id) { LARK_NAME(TimeFieldDataField, CoinBoostTimer) LARK_NAME(TimeFieldDataField, FreePenTimer) }
+    return "";
+}
+std::string_view DataFieldName(FloatFieldDataField _id) {
+    switch (_id) {
+        LARK_NAME(FloatFieldDataField, SelectedCharMulti) LARK_NAME(FloatFieldDataField, SelectedBoatMulti)
+    }
+    return "";
+}
+std::string_view DataFieldName(AnimationFieldDataField _id) {
+    switch (_id) {
+        LARK_NAME(AnimationFieldDataField, Status)
+        LARK_NAME(AnimationFieldDataField, NewHighScore)
+        LARK_NAME(AnimationFieldDataField, EorScore)
+        LARK_NAME(AnimationFieldDataField, GestureTap)
+        LARK_NAME(AnimationFieldDataField, GestureHold)
+        LARK_NAME(AnimationFieldDataField, GestureRelease)
+        LARK_NAME(AnimationFieldDataField, RoundTime)
+    }
+    return "";
+}
+std::string_view DataFieldName(ColourFieldDataField _id) {
+    switch (_id) { LARK_NAME(ColourFieldDataField, Popup) }
+    return "";
+}
+std::string_view DataFieldName(GenericFieldDataField _id) {
+    switch (_id) { LARK_NAME(GenericFieldDataField, FreeCoinsButtonPfx) }
+    return "";
+}
+#undef LARK_NAME
+
+}  // namespace Larkmoor
