@@ -1,5 +1,5 @@
 #pragma once
-// Makes the two renderer backends without exposing SDL to the caller.
+// Backend choice without SDL in the caller's includes.
 
 #include <memory>
 #include <string>
@@ -8,9 +8,9 @@
 
 namespace lark {
 
-// Headless: draws into memory, needs no display.
+// Off-screen target of a fixed size; null only if SDL cannot make a surface.
 std::unique_ptr<Renderer> CreateSoftwareRenderer(int width, int height);
-// A window; null (and a logged error) when no window can be opened.
+// A window; null when none can be opened (no display).
 std::unique_ptr<Renderer> CreateWindowRenderer(const std::string& title, int width, int height);
 
 }  // namespace lark
