@@ -77,9 +77,7 @@ Affine2 SkeletonAnimator::BoneWorld(std::string_view bone) const {
 
 void SkeletonAnimator::Draw(Renderer& renderer) {
     if (!data_) return;
-    const Transform& t = transform();
-    Vec3 p = t.position(), s = t.lossyScale();
-    pose_.ComputeWorld(*data_, Affine2::FromTrs(p.xy(), t.rotation() * kDeg2Rad, {s.x, s.y}));
+    pose_.ComputeWorld(*data_, Affine2{});
     DrawSkeleton(renderer, *data_, pose_, tint);
 }
 
@@ -88,7 +86,7 @@ void SkeletonAnimator::Fields(FieldVisitor& v) {
     v.Field("crossFade", crossFade);
     v.Field("speed", speed);
     v.Field("tint", tint);
-    v.Field("sortingOrder", sortingOrder);
+    RendererComponent::Fields(v);
 }
 
 void SkeletonAnimator::OnEnable() {

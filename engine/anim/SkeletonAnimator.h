@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/anim/Skeleton.h"
-#include "engine/scene/Component.h"
+#include "engine/render/SceneRenderers.h"
 
 namespace lark {
 
@@ -18,7 +18,7 @@ struct RigStateInfo {
     bool IsName(std::string_view n) const { return !name.empty() && name == n; }
 };
 
-class SkeletonAnimator : public Component {
+class SkeletonAnimator : public RendererComponent {
     LARK_COMPONENT(SkeletonAnimator)
 public:
     SkeletonAnimator() = default;
@@ -31,8 +31,6 @@ public:
     float crossFade = 0.12f;  // seconds
     float speed = 1;
     Color tint{1, 1, 1, 1};
-    int sortingLayer = 0;
-    int sortingOrder = 0;
 
     // Unknown states log a warning and change nothing.
     void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
@@ -43,7 +41,8 @@ public:
     // World transform of a bone (after the last Advance).
     Affine2 BoneWorld(std::string_view bone) const;
 
-    void Draw(Renderer& renderer);
+    // Draws in the object's space (the render system has set its transform).
+    void Draw(Renderer& renderer) override;
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;

@@ -62,10 +62,11 @@ TEST(Skeleton, DrawsItsPartsWhereTheBonesAre) {
     Runtime rt;
     auto* a = rt.scene().CreateObject("Rig")->AddComponent<SkeletonAnimator>();
     a->SetSkeleton(TwoBoneArm());
+    a->transform().SetPosition({2, 0, 0});
     auto r = CreateSoftwareRenderer(100, 100);
     ASSERT_TRUE(r);
     CameraView view;
-    view.center = {1.5f, 0};
+    view.center = {1.5f, 0};  // object space: the render system sets the object transform
     view.size = 1;
     r->SetView(view);
     r->BeginFrame({1, 1, 1, 1});
