@@ -6,12 +6,17 @@
 #include <fstream>
 #include <memory>
 
+#include "app/Registration.h"
+#include "engine/audio/GameSounds.h"
+#include "engine/audio/MixerAudioPlayer.h"
+#include "engine/audio/SilentAudioPlayer.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/runtime/Report.h"
 #include "engine/runtime/Runtime.h"
@@ -49,19 +54,25 @@ private:
     SettingsStore& store_;
 };
 
-// Draws the frame and writes screenshots.
-class Presenter : public RuntimeSystem {
+// Feeds game time to the audio player.
+class AudioClock : public RuntimeSystem {
 public:
-    Presenter(Renderer& renderer, const Options& o) : renderer_(renderer), options_(o) {}
-    void Render(Runtime& rt) override {
-        renderer_.BeginFrame(Color{0.96f, 0.93f, 0.86f, 1});
-        renderer_.EndFrame();
-        if (options_.screenshotEvery > 0 && rt.time().frameCount() % options_.screenshotEvery == 0) {
-            char name[64];
-            std::snprintf(name, sizeof name, "frame_%06lld.png",
-                          static_cast<long long>(rt.time().frameCount()));
-            renderer_.WritePng((fs::path(options_.screenshotDir) / name).string());
-        }
+    explicit AudioClock(AudioPlayer& audio) : audio_(audio) {}
+    void LateFrame(Runtime& rt) override { audio_.Advance(rt.time().deltaTime()); }
+
+private:
+    AudioPlayer& audio_;
+};
+
+// Writes every Nth finished frame (after the render system presented it).
+class ScreenshotStrip : public RuntimeSystem {
+public:
+    ScreenshotStrip(Renderer& renderer, const Options& o) : renderer_(renderer), options_(o) {}
+    void EndFrame(Runtime& rt) override {
+        if (options_.screenshotEvery <= 0 || rt.time().frameCount() % options_.screenshotEvery != 0) return;
+        char name[64];
+        std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(rt.time().frameCount()));
+        renderer_.WritePng((fs::path(options_.screenshotDir) / name).string());
     }
 
 private:
@@ -111,6 +122,7 @@ int Run(const Options& o) {
     });
 
     // Content: refuse to run half-loaded.
+    RegisterComponents();
     std::string assets = FindAssets(o);
     ContentLibrary& content = ContentLibrary::Global();
     content.SetRoot(assets);
@@ -163,13 +175,33 @@ int Run(const Options& o) {
         }
         input.SetRecorder(recorder);
     }
+    if (!o.screenshotDir.empty()) {
+        std::error_code ec;
+        fs::create_directories(o.screenshotDir, ec);
+    }
+    std::unique_ptr<AudioPlayer> audio;
+    if (o.headless)
+        audio = std::make_unique<SilentAudioPlayer>(BuildGameSoundBank());
+    else
+        audio = std::make_unique<MixerAudioPlayer>(BuildGameSoundBank());
+    AudioPlayer::SetCurrent(audio.get());
+
     StoreFlush flush(*store);
-    Presenter presenter(*renderer, o);
+    RenderSystem renderSystem(*renderer);
+    AudioClock audioClock(*audio);
+    ScreenshotStrip strip(*renderer, o);
     rt.AddSystem(&input);
-    rt.AddSystem(&presenter);
+    rt.AddSystem(&audioClock);
+    rt.AddSystem(&renderSystem);
+    rt.AddSystem(&strip);
     rt.AddSystem(&flush);
 
-    rt.scene().Instantiate(*mainScene);
+    try {
+        rt.scene().Instantiate(*mainScene);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "larkmoor: the game could not start: %s\n", e.what());
+        return 1;
+    }
 
     int frames = o.frames;
     if (frames < 0 && o.headless) frames = scriptEnd > 0 ? static_cast<int>(scriptEnd) + 60 : 600;
@@ -195,6 +227,7 @@ int Run(const Options& o) {
     if (!o.report.empty() && !WriteReport(o.report, rt, o)) code = 1;
     store->Flush();
     Input::SetCurrent(nullptr);
+    AudioPlayer::SetCurrent(nullptr);
     return code;
 }
 

@@ -187,4 +187,15 @@ int AudioPlayer::PlayCount(std::string_view name) const {
     return id == SoundBank::kNoItem ? 0 : playCount_[static_cast<size_t>(id)];
 }
 
+namespace {
+AudioPlayer* g_currentPlayer = nullptr;
+}
+
+AudioPlayer* AudioPlayer::Current() {
+    return g_currentPlayer;
+}
+void AudioPlayer::SetCurrent(AudioPlayer* player) {
+    g_currentPlayer = player;
+}
+
 }  // namespace lark

@@ -45,6 +45,10 @@ public:
 
     void Advance(float dt);
 
+    // The player of the running game (null in unit tests that make none).
+    static AudioPlayer* Current();
+    static void SetCurrent(AudioPlayer* player);
+
     const SoundBank& Bank() const { return bank_; }
     bool HasItem(std::string_view name) const { return bank_.Find(name) != SoundBank::kNoItem; }
 
