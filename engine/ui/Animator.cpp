@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -102,7 +103,16 @@ void ApplyProperty(GameObject* target, AnimProperty property, float v) {
     }
 }
 
+std::map<std::string, Animator::Preset>& Presets() {
+    static std::map<std::string, Animator::Preset> presets;
+    return presets;
+}
+
 }  // namespace
+
+void Animator::RegisterPreset(const std::string& name, Preset build) {
+    Presets()[name] = std::move(build);
+}
 
 bool ParseAnimProperty(std::string_view name, AnimProperty& out) {
     for (auto& p : kProperties)
@@ -164,6 +174,7 @@ Animator::Animator(const Animator& other)
       states(other.states),
       transitions(other.transitions),
       defaultState(other.defaultState),
+      preset(other.preset),
       speed(other.speed),
       useUnscaledTime(other.useUnscaledTime) {}
 
@@ -401,6 +412,14 @@ void Animator::Update() {
 }
 
 void Animator::OnEnable() {
+    if (!preset.empty() && !presetApplied_) {
+        presetApplied_ = true;
+        auto it = Presets().find(preset);
+        if (it != Presets().end())
+            it->second(*this);
+        else
+            Log::Warning("Unknown animator preset '" + preset + "'");
+    }
     // Like a fresh controller: an object coming back starts from its default state.
     bool playing = false;
     for (auto& l : layers_) playing = playing || l.state >= 0;
@@ -418,6 +437,7 @@ void Animator::OnDisable() {
 
 void Animator::Fields(FieldVisitor& v) {
     v.Field("defaultState", defaultState);
+    v.Field("preset", preset);
     v.Field("speed", speed);
     v.Field("useUnscaledTime", useUnscaledTime);
 }

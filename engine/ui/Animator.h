@@ -109,7 +109,11 @@ public:
     // Authored.
     std::vector<AnimState> states;
     std::vector<AnimTransition> transitions;
-    std::string defaultState;     // played whenever the object becomes active
+    std::string defaultState;  // played whenever the object becomes active
+    // A named set of states added on first activation (content files name one).
+    std::string preset;
+    using Preset = std::function<void(Animator&)>;
+    static void RegisterPreset(const std::string& name, Preset build);
     float speed = 1;              // multiplies every state's speed
     bool useUnscaledTime = true;  // UI keeps moving while the game is paused
 
@@ -178,7 +182,8 @@ private:
     std::vector<Layer> layers_;
     std::vector<Param> params_;
     std::vector<Handler> handlers_;
-    uint64_t generation_ = 0;  // bumped by every Play, so events can tell they were overtaken
+    uint64_t generation_ = 0;
+    bool presetApplied_ = false;  // bumped by every Play, so events can tell they were overtaken
 };
 
 }  // namespace lark
