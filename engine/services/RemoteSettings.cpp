@@ -1,0 +1,234 @@
+#include "engine/services/RemoteSettings.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace lark {
+
+namespace {
+
+// Line and column (1-based) of a 1-based byte position, as nlohmann reports errors.
+std::pair<int, int> LineColumnOf(std::string_view text, size_t byte) {
+    int line = 1, column = 1;
+    const size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return false;
+    out = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+bool ParseRemoteValueSet(std::string_view text, std::string_view fileName, RemoteValueSet& out,
+                         std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = std::string(fileName) + ": " + why;
+        return false;
+    };
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        auto [line, column] = LineColumnOf(text, e.byte);
+        if (error)
+            *error = std::string(fileName) + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                     ": malformed JSON (" + e.what() + ")";
+        return false;
+    }
+    if (!doc.is_object()) return fail("expected one object of key/value pairs");
+    RemoteValueSet values;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        RemoteValue v;
+        if (it->is_boolean()) {
+            v.kind = RemoteValue::Kind::Bool;
+            v.boolValue = it->get<bool>();
+        } else if (it->is_number()) {
+            v.kind = RemoteValue::Kind::Number;
+            v.number = it->get<double>();
+        } else {
+            return fail("value of \"" + it.key() + "\" is neither a bool nor a number");
+        }
+        values[it.key()] = v;
+    }
+    out = std::move(values);
+    return true;
+}
+
+// --- RemoteSettings --------------------------------------------------------------------------
+
+const RemoteValue* RemoteSettings::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+bool RemoteSettings::GetBool(std::string_view key, bool defaultValue) const {
+    const RemoteValue* v = Find(key);
+    if (!v) return defaultValue;
+    if (v->kind != RemoteValue::Kind::Bool) {
+        Log::Warning("Remote setting " + std::string(key) + " is not a bool; using the default");
+        return defaultValue;
+    }
+    return v->boolValue;
+}
+
+float RemoteSettings::GetFloat(std::string_view key, float defaultValue) const {
+    const RemoteValue* v = Find(key);
+    if (!v) return defaultValue;
+    if (v->kind != RemoteValue::Kind::Number || std::abs(v->number) > std::numeric_limits<float>::max()) {
+        Log::Warning("Remote setting " + std::string(key) + " is not a float; using the default");
+        return defaultValue;
+    }
+    return static_cast<float>(v->number);
+}
+
+int RemoteSettings::GetInt(std::string_view key, int defaultValue) const {
+    const RemoteValue* v = Find(key);
+    if (!v) return defaultValue;
+    const bool integral = v->kind == RemoteValue::Kind::Number && std::trunc(v->number) == v->number &&
+                          v->number >= std::numeric_limits<int>::min() &&
+                          v->number <= std::numeric_limits<int>::max();
+    if (!integral) {
+        Log::Warning("Remote setting " + std::string(key) + " is not an int; using the default");
+        return defaultValue;
+    }
+    return static_cast<int>(v->number);
+}
+
+int RemoteSettings::AddUpdatedListener(Listener listener) {
+    const int handle = nextHandle_++;
+    listeners_.emplace_back(handle, std::move(listener));
+    return handle;
+}
+
+void RemoteSettings::RemoveUpdatedListener(int handle) {
+    std::erase_if(listeners_, [handle](const auto& l) { return l.first == handle; });
+}
+
+void RemoteSettings::Deliver(RemoteValueSet values) {
+    values_ = std::move(values);
+    // A copy: a listener may unsubscribe while being told.
+    auto listeners = listeners_;
+    for (auto& [handle, listener] : listeners)
+        if (listener) listener();
+}
+
+// --- FileRemoteSettings ----------------------------------------------------------------------
+
+FileRemoteSettings::FileRemoteSettings(std::filesystem::path settingsFile, std::filesystem::path cacheFile)
+    : settingsFile_(std::move(settingsFile)), cacheFile_(std::move(cacheFile)) {
+    RemoteValueSet cached;
+    std::string text, error;
+    if (!cacheFile_.empty() && ReadWholeFile(cacheFile_, text)) {
+        if (ParseRemoteValueSet(text, cacheFile_.string(), cached, &error))
+            Preload(std::move(cached));
+        else
+            Log::Warning("Ignoring the remote settings cache: " + error);
+    }
+    lastSeen_ = StampOf();
+    if (!lastSeen_.exists) return;
+    RemoteValueSet fresh;
+    if (ReadSettingsFile(fresh, text)) {
+        Preload(std::move(fresh));
+        WriteCache(text);
+    }
+}
+
+FileRemoteSettings::Stamp FileRemoteSettings::StampOf() const {
+    Stamp s;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(settingsFile_, ec)) return s;
+    s.time = std::filesystem::last_write_time(settingsFile_, ec);
+    if (ec) return s;
+    s.size = std::filesystem::file_size(settingsFile_, ec);
+    if (ec) return s;
+    s.exists = true;
+    return s;
+}
+
+bool FileRemoteSettings::ReadSettingsFile(RemoteValueSet& out, std::string& text) const {
+    if (!ReadWholeFile(settingsFile_, text)) {
+        Log::Warning("Cannot read remote settings file " + settingsFile_.string() +
+                     "; keeping the last good values");
+        return false;
+    }
+    std::string error;
+    if (!ParseRemoteValueSet(text, settingsFile_.string(), out, &error)) {
+        Log::Error(error + "; keeping the last good values");
+        return false;
+    }
+    return true;
+}
+
+void FileRemoteSettings::WriteCache(const std::string& text) const {
+    if (cacheFile_.empty()) return;
+    std::error_code ec;
+    if (cacheFile_.has_parent_path()) std::filesystem::create_directories(cacheFile_.parent_path(), ec);
+    // Written aside and moved over, so a crash mid-write never leaves a half cache.
+    std::filesystem::path temp = cacheFile_;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            Log::Warning("Cannot write the remote settings cache " + temp.string());
+            return;
+        }
+    }
+    std::filesystem::rename(temp, cacheFile_, ec);
+    if (ec)
+        Log::Warning("Cannot write the remote settings cache " + cacheFile_.string() + ": " + ec.message());
+}
+
+bool FileRemoteSettings::CheckForChanges() {
+    const Stamp now = StampOf();
+    if (now == lastSeen_) return false;
+    lastSeen_ = now;
+    // A file that went away leaves the values as they are.
+    if (!now.exists) return false;
+    RemoteValueSet fresh;
+    std::string text;
+    if (!ReadSettingsFile(fresh, text)) return false;
+    Log::Info("Remote settings updated from " + settingsFile_.string());
+    WriteCache(text);
+    Deliver(std::move(fresh));
+    return true;
+}
+
+void FileRemoteSettings::EndFrame(Runtime& runtime) {
+    const double now = runtime.time().realtimeAsDouble();
+    if (now + 1e-9 < nextPoll_) return;
+    nextPoll_ = now + pollInterval;
+    CheckForChanges();
+}
+
+std::filesystem::path RemoteSettingsFilePath(const std::filesystem::path& dataDir) {
+    return dataDir / "remote_settings.json";
+}
+
+std::filesystem::path RemoteSettingsCachePath(const std::filesystem::path& dataDir) {
+    return dataDir / "remote_settings.cache.json";
+}
+
+}  // namespace lark

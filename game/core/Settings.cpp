@@ -1,0 +1,73 @@
+#include "game/core/Settings.h"
+
+#include <stdexcept>
+
+#include "engine/audio/AudioPlayer.h"
+#include "game/core/CoreContext.h"
+#include "game/core/CorePublish.h"
+#include "game/core/SaveData.h"
+
+namespace Larkmoor {
+
+Settings* Settings::Inst = nullptr;
+
+namespace {
+void ApplyVolume(const std::vector<std::string>& _categories, bool _mute) {
+    lark::AudioPlayer* audio = CoreContext::Current().audio;
+    if (!audio) return;
+    for (const auto& category : _categories) audio->SetCategoryVolume(category, _mute ? 0.0f : 1.0f);
+}
+}  // namespace
+
+void Settings::Fields(lark::FieldVisitor& _v) {
+    _v.Field("soundCategories", soundCategories);
+    _v.Field("musicCategories", musicCategories);
+}
+
+void Settings::Awake() {
+    if (Inst && Inst != this) throw std::logic_error("Singleton instance already created");
+    Inst = this;
+}
+
+void Settings::OnDestroy() {
+    if (Inst == this) Inst = nullptr;
+}
+
+Settings::~Settings() {
+    if (Inst == this) Inst = nullptr;
+}
+
+bool Settings::SoundMuted() const {
+    return ReadFlag(CoreContext::Store(), SaveKeys::SoundMuted);
+}
+
+void Settings::SetSoundMuted(bool _muted) {
+    WriteFlag(CoreContext::Store(), SaveKeys::SoundMuted, _muted);
+    SetSoundMute(_muted);
+}
+
+bool Settings::MusicMuted() const {
+    return ReadFlag(CoreContext::Store(), SaveKeys::MusicMuted);
+}
+
+void Settings::SetMusicMuted(bool _muted) {
+    WriteFlag(CoreContext::Store(), SaveKeys::MusicMuted, _muted);
+    SetMusicMute(_muted);
+}
+
+void Settings::SetSoundMute(bool _mute) {
+    ApplyVolume(soundCategories, _mute);
+    PublishMuteSound(_mute);
+}
+
+void Settings::SetMusicMute(bool _mute) {
+    ApplyVolume(musicCategories, _mute);
+    PublishMuteMusic(_mute);
+}
+
+void Settings::RefreshMutes() {
+    SetSoundMute(SoundMuted());
+    SetMusicMute(MusicMuted());
+}
+
+}  // namespace Larkmoor
