@@ -345,6 +345,20 @@ TEST_F(PoolingTest, ANewSceneNeverGetsACopyOfTheOldOne) {
     EXPECT_TRUE(fresh->InUse);
 }
 
+TEST_F(PoolingTest, AParkedCopyOnItsWayOutIsNotHandedOut) {
+    Dot* d = SpawnDot();
+    d->Recycle();
+    rt->scene().Destroy(d->gameObject());  // takes effect at the end of the frame
+    Dot* next = SpawnDot();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, d);
+    rt->Frame(kDt);
+    EXPECT_TRUE(next->gameObject()->activeInHierarchy());
+    next->Recycle();
+    EXPECT_EQ(Pooling::AvailableCount(dot.get()), 1);
+    EXPECT_EQ(SpawnDot(), next);
+}
+
 TEST_F(PoolingTest, DestroyingThePoolRootDropsItsParkedCopies) {
     Dot* d = SpawnDot();
     d->Recycle();
