@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Layers.h"
 
 namespace lark {
 
@@ -213,7 +214,6 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     std::vector<uint32_t> frozenBodies;
     std::vector<uint32_t> targetJoints;
 
-    std::array<std::string, kLayerCount> layerNames;
     std::array<uint32_t, kLayerCount> layerMatrix;
     std::unordered_set<uint64_t> ignored;
 
@@ -234,7 +234,6 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     mutable std::vector<b2Fixture*> castCandidates;
     mutable std::vector<ConvexPiece> queryPieces;
     mutable uint32_t queryStamp = 0;
-    const std::string emptyName;
 
     explicit Impl(Vec2 gravity) {
         world = std::make_unique<b2World>(B(gravity));
@@ -246,7 +245,6 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
         gd.type = b2_staticBody;
         gd.userData.pointer = kGroundTag;
         ground = world->CreateBody(&gd);
-        layerNames[0] = "Default";
         layerMatrix.fill(kAllLayers);
     }
     ~Impl() override {
@@ -976,19 +974,17 @@ void PhysicsWorld::Step(float dt, int velocityIterations, int positionIterations
 
 // --- layers ------------------------------------------------------------------------------------------
 
+// Layer names are the scene's (one table for rendering, content and physics).
 int PhysicsWorld::LayerIndex(std::string_view name) const {
-    if (name.empty()) return -1;
-    for (int i = 0; i < kLayerCount; ++i)
-        if (impl_->layerNames[i] == name) return i;
-    return -1;
+    return Layers::NameToLayer(name);
 }
 int PhysicsWorld::RegisterLayer(std::string_view name) {
     if (name.empty()) return -1;
     int existing = LayerIndex(name);
     if (existing >= 0) return existing;
     for (int i = 0; i < kLayerCount; ++i) {
-        if (impl_->layerNames[i].empty()) {
-            impl_->layerNames[i] = std::string(name);
+        if (Layers::LayerToName(i).empty()) {
+            Layers::SetName(i, name);
             return i;
         }
     }
@@ -999,11 +995,11 @@ bool PhysicsWorld::SetLayerName(int layer, std::string_view name) {
     if (layer < 0 || layer >= kLayerCount) return false;
     int existing = LayerIndex(name);
     if (existing >= 0 && existing != layer) return false;
-    impl_->layerNames[layer] = std::string(name);
+    Layers::SetName(layer, name);
     return true;
 }
 const std::string& PhysicsWorld::LayerName(int layer) const {
-    return (layer < 0 || layer >= kLayerCount) ? impl_->emptyName : impl_->layerNames[layer];
+    return Layers::LayerToName(layer);
 }
 uint32_t PhysicsWorld::LayerMask(std::initializer_list<std::string_view> names) const {
     uint32_t mask = 0;

@@ -5,13 +5,15 @@
 namespace lark {
 
 namespace {
+std::array<std::string, Layers::kCount> BuiltInNames() {
+    std::array<std::string, Layers::kCount> n;
+    n[0] = "Default";
+    n[5] = "UI";
+    return n;
+}
+
 std::array<std::string, Layers::kCount>& Names() {
-    static std::array<std::string, Layers::kCount> names = [] {
-        std::array<std::string, Layers::kCount> n;
-        n[0] = "Default";
-        n[5] = "UI";
-        return n;
-    }();
+    static std::array<std::string, Layers::kCount> names = BuiltInNames();
     return names;
 }
 }  // namespace
@@ -27,6 +29,10 @@ int Layers::NameToLayer(std::string_view name) {
 const std::string& Layers::LayerToName(int layer) {
     static const std::string empty;
     return layer >= 0 && layer < kCount ? Names()[static_cast<size_t>(layer)] : empty;
+}
+
+void Layers::ResetNames() {
+    Names() = BuiltInNames();
 }
 
 void Layers::SetName(int layer, std::string_view name) {

@@ -13,6 +13,8 @@ int NameToLayer(std::string_view name);
 const std::string& LayerToName(int layer);
 // Gives a layer a name (the game registers its layers at start-up).
 void SetName(int layer, std::string_view name);
+// Back to the built-in names only (tests that register names start from here).
+void ResetNames();
 inline unsigned Mask(int layer) {
     return layer >= 0 && layer < kCount ? 1u << layer : 0u;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Layers.h"
 
 namespace lark::test {
 
@@ -18,6 +19,7 @@ protected:
     ColliderId floorCollider;
 
     void SetUp() override {
+        Layers::ResetNames();  // layer names are process-wide
         BodyDef d;
         d.type = BodyType::Static;
         d.position = {0, -0.5f};
