@@ -197,10 +197,17 @@ void ScrollRect::Notify() {
         if (cb) cb(p);
 }
 
+void ScrollRect::NotifyDrag(bool begin) {
+    auto listeners = dragListeners_;
+    for (auto& l : listeners)
+        if (l.callback) l.callback(begin);
+}
+
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     dragging_ = true;
     velocity = {0, 0};
     lastDragPosition_ = e.position;
+    NotifyDrag(true);
 }
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
@@ -228,6 +235,7 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
 void ScrollRect::OnEndDrag(const PointerEventData&) {
     dragging_ = false;
     if (!inertia) velocity = {0, 0};
+    NotifyDrag(false);
 }
 
 void ScrollRect::Step(float dt) {

@@ -178,6 +178,13 @@ public:
     void StopMovement() { velocity = {0, 0}; }
 
     void AddListener(std::function<void(Vec2)> callback) { callbacks_.push_back(std::move(callback)); }
+    // Told when a drag begins (true) and ends (false).
+    void AddDragListener(const void* owner, std::function<void(bool)> callback) {
+        dragListeners_.push_back({owner, std::move(callback)});
+    }
+    void RemoveDragListeners(const void* owner) {
+        std::erase_if(dragListeners_, [owner](const DragListener& l) { return l.owner == owner; });
+    }
 
     bool IsInteractable() const override { return scrollEnabled && enabled(); }
     bool WantsDrag() const override { return scrollEnabled; }
@@ -197,9 +204,15 @@ private:
     Vec2 OutOfBounds(Vec2 extraDelta = {0, 0}) const;
     void Notify();
 
+    struct DragListener {
+        const void* owner;
+        std::function<void(bool)> callback;
+    };
+    void NotifyDrag(bool begin);
     bool dragging_ = false;
     Vec2 lastDragPosition_{0, 0};
     std::vector<std::function<void(Vec2)>> callbacks_;
+    std::vector<DragListener> dragListeners_;
 };
 
 }  // namespace lark

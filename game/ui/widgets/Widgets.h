@@ -1,0 +1,192 @@
+#pragma once
+// Reusable widgets: the full-screen fader, the snapping carousel, the animated button with
+// its global lock, the double-tap guard and the letterbox bars.
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Controls.h"
+#include "game/ui/UIEvent.h"
+
+namespace lark {
+class CanvasGroup;
+class GameObject;
+class RectTransform;
+class UIImage;
+}  // namespace lark
+
+namespace Larkmoor {
+
+// A routine that reports progress 0..1 over `_duration` seconds of game time (eased with
+// smoothing when asked), ending with exactly 1 and then `_onFinish`. A zero duration
+// finishes inside the call that starts it.
+lark::Routine UiTimerLoop(float _duration, std::function<void(float)> _onProgress,
+                          std::function<void()> _onFinish, bool _smooth = true);
+
+// The UI's audio events ("UI_Tick", "UI_In", ...) go through this; the audio code sets it.
+struct UiAudio {
+    static inline std::function<void(std::string_view)> play;
+    static void Play(std::string_view _name) {
+        if (play) play(_name);
+    }
+};
+
+class Fader : public lark::Component {
+    LARK_COMPONENT(Fader)
+public:
+    Fader() = default;
+    Fader(const Fader& _other) : Component(_other), ftueDarkenAlpha(_other.ftueDarkenAlpha) {}
+    ~Fader() override;
+
+    static inline Fader* Inst = nullptr;
+    float ftueDarkenAlpha = 0.5f;
+    lark::CanvasGroup* canvasGroup = nullptr;
+
+    // Covers the screen over half the duration, calls the midpoint while covered, then
+    // uncovers over the other half and calls the finish.
+    void StartFade(float _duration, std::function<void()> _onMidpoint = nullptr,
+                   std::function<void()> _onFinish = nullptr);
+    void FadeOut(float _duration, std::function<void()> _onMidpoint, std::function<void()> _onFinish);
+    void FadeIn(float _duration, std::function<void()> _onFinish);
+    void Darken(bool _on);
+
+    void Awake() override;
+    void Fields(lark::FieldVisitor& v) override;
+
+private:
+    void SetAlpha(float _a);
+};
+
+// A carousel over a scroll view: after a drag it lets the content settle, then snaps the
+// nearest item to the centre.
+class ScrollSnap : public lark::Component {
+    LARK_COMPONENT(ScrollSnap)
+public:
+    ScrollSnap() = default;
+    ScrollSnap(const ScrollSnap& _other)
+        : Component(_other),
+          buttonScroll(_other.buttonScroll),
+          buttonHolder(_other.buttonHolder),
+          snapTime(_other.snapTime),
+          sliderStopSpeed(_other.sliderStopSpeed),
+          snapCurve(_other.snapCurve) {}
+    ~ScrollSnap() override;
+
+    lark::ScrollRect* buttonScroll = nullptr;
+    lark::RectTransform* buttonHolder = nullptr;
+    float snapTime = 0.5f;
+    float sliderStopSpeed = 200;
+    lark::AnimEase snapCurve = lark::AnimEase::EaseInOut;
+    bool Moving = false;
+    bool initialised = false;
+    std::vector<lark::RectTransform*> currentContents;
+    lark::RoutineHandle snapIe;
+    float lastSliderPos = 0;
+    std::function<void(int)> onSelect, onDeselect;
+    int closestIndex = 0;
+
+    void Refresh(int _startAtIndex, std::function<void(int)> _onSelect, std::function<void(int)> _onDeselect);
+    void SnapToIndex(int _index, bool _immediate);
+    void OnBeginDrag();
+    void OnEndDrag();
+    // The content's position along the scroll axis.
+    float CurrentPosition() const { return ContentPos(); }
+
+    void OnEnable() override;
+    void Update() override;
+    void Fields(lark::FieldVisitor& v) override;
+
+private:
+    bool Horizontal() const;
+    float ContentPos() const;
+    void StopRunning();
+    void UpdateClosest();
+    void EnsureListening();
+    bool listening_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// A button that plays a short press animation and holds every other such button off until
+// it has finished.
+class SuperButton : public lark::UIButton {
+    LARK_COMPONENT(SuperButton)
+public:
+    enum class AnimationTypes { None = 0, Scale = 1, MoveUpDown = 2, MoveLeftRight = 3 };
+    enum class DisableTypes { None = 0, CanvasGroupAlpha = 1, HierarchySwap = 2 };
+
+    SuperButton() = default;
+    SuperButton(const SuperButton& _other);
+
+    lark::RectTransform* transformToAnimate = nullptr;
+    AnimationTypes animationType = AnimationTypes::Scale;
+    float animDuration = 0.2f;
+    float moveDistance = 10;
+    lark::CanvasGroup* highlightCanvasGroup = nullptr;
+    DisableTypes disableType = DisableTypes::CanvasGroupAlpha;
+    lark::CanvasGroup* disableCanvasGroup = nullptr;
+    float disableCanvasGroupAlpha = 0.5f;
+    std::vector<lark::GameObject*> enableWhenInteractable, enableWhenNotInteractable;
+    std::string audioOnAnimStart = "UI_In";
+    UIEvent onAnimStart, onAnimFinish;
+    bool lockOtherButtonsDuringAnim = true;
+    float lockCooldownAfterAnim = 0.3f;
+    float animSpeed = 0;
+    static inline double cooldownEndTime = 0;
+
+    // The default curves.
+    static float ScaleCurve(float _p);
+    static float MoveCurve(float _p);
+    static float HighlightCurve(float _p);
+
+    bool isInteractable() const { return interactable; }
+    void SetInteractable(bool _interactable);
+    void OnClick();
+    bool animating() const { return static_cast<bool>(anim_); }
+
+    void OnPointerClick(const lark::PointerEventData&) override { OnClick(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    void Fields(lark::FieldVisitor& v) override;
+
+private:
+    void RefreshLook();
+    void Complete();
+    lark::Routine AnimateCr();
+    lark::RoutineHandle anim_;
+    bool recorded_ = false;
+    lark::Vec3 origScale{1, 1, 1};
+    lark::Vec2 origAnchoredPos{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+};
+
+// At most one press per 0.3 s of real time across all such buttons.
+class ButtonWithCooldown : public lark::UIButton {
+    LARK_COMPONENT(ButtonWithCooldown)
+public:
+    static constexpr float cooldownTime = 0.3f;
+    static inline double nextPressTime = 0;
+    static bool CanPress();
+    static void ForceReset() { nextPressTime = 0; }
+    void OnPointerClick(const lark::PointerEventData& _e) override;
+};
+
+class ViewportBars : public lark::Component {
+    LARK_COMPONENT(ViewportBars)
+public:
+    ~ViewportBars() override;
+    static inline ViewportBars* Inst = nullptr;
+    std::vector<lark::UIImage*> barRenderers;
+    std::vector<lark::Color> colorPerEnvironment;  // indexed by Environment
+
+    void UpdateBarColors(int _environment);
+    void UpdateBarColors(lark::Color _colour);
+    void Awake() override { Inst = this; }
+};
+
+}  // namespace Larkmoor
