@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/runtime/Report.h"
@@ -164,6 +165,7 @@ int Run(const Options& o) {
     if (!renderer) return 1;
 
     Runtime rt;
+    PhysicsSystem physics(rt);
     Input input;
     Input::SetCurrent(&input);
     input.SetSource(inputSource);
@@ -195,6 +197,20 @@ int Run(const Options& o) {
     rt.AddSystem(&renderSystem);
     rt.AddSystem(&strip);
     rt.AddSystem(&flush);
+
+    Report::SetSection("physics", [&rt] {
+        std::vector<Rigidbody2D*> bodies;
+        rt.scene().FindComponents(bodies);
+        nlohmann::json list = nlohmann::json::array();
+        for (auto* b : bodies) {
+            Vec3 p = b->transform().position();
+            list.push_back({{"name", b->gameObject()->FullName()},
+                            {"position", {p.x, p.y}},
+                            {"rotation", b->transform().rotation()},
+                            {"awake", b->IsAwake()}});
+        }
+        return nlohmann::json{{"bodies", list}};
+    });
 
     try {
         rt.scene().Instantiate(*mainScene);

@@ -2,6 +2,7 @@
 
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/SceneRenderers.h"
 #include "game/camera/MainCam.h"
 #include "game/camera/PinchZoom.h"
@@ -10,6 +11,7 @@ namespace larkmoor_app {
 
 void RegisterComponents() {
     auto& r = lark::ComponentRegistry::Global();
+    lark::PhysicsSystem::RegisterComponents(r);
     r.Register<lark::Camera>();
     r.Register<lark::SpriteRenderer>();
     r.Register<lark::LineRenderer>();

@@ -19,6 +19,22 @@ TEST(CommandLine, HeadlessRunWritesTheReport) {
               report["activeObjects"].end());
 }
 
+TEST(CommandLine, ScreenshotShowsTheDemoSceneAndItsBodiesFall) {
+    auto dir = FreshDir("screenshot");
+    auto run = RunApp("--headless --frames 90 --data-dir " + Quote((dir / "data").string()) +
+                      " --screenshot " + Quote((dir / "shot.png").string()) + " --screenshot-every 30 " +
+                      Quote((dir / "strip").string()) + " --report " + Quote((dir / "out.json").string()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(fs::exists(dir / "shot.png"));
+    EXPECT_GT(fs::file_size(dir / "shot.png"), 1000u);
+    for (const char* f : {"frame_000030.png", "frame_000060.png", "frame_000090.png"})
+        EXPECT_TRUE(fs::exists(dir / "strip" / f)) << f;
+    // The crates and the ball have fallen onto the ground (its top is at y = -2).
+    auto report = ReadJson(dir / "out.json");
+    ASSERT_GE(report["physics"]["bodies"].size(), 4u);
+    for (auto& b : report["physics"]["bodies"]) EXPECT_LT(b["position"][1].get<double>(), 0.0) << b["name"];
+}
+
 TEST(CommandLine, MalformedContentStopsTheGameNamingFileAndPosition) {
     auto dir = FreshDir("badcontent");
     fs::create_directories(dir / "assets" / "scenes");
