@@ -1,43 +1,29 @@
 #include "game/core/CorePublish.h"
 
+// Only the hubs' static entry points are used, all in headers, so the core needs no link to
+// the UI library.
+#include "game/ui/binding/DisplayFields.h"
+
 namespace Larkmoor {
 
-namespace {
-CorePublished g_published;
-}
-
-const CorePublished& LastPublished() {
-    return g_published;
-}
-
-void ResetPublished() {
-    g_published = {};
-}
-
-// The display families of the binding hub connect here.
 void PublishTotalCoins(int _coins) {
-    g_published.totalCoins = _coins;
-    ++g_published.publishCount;
+    IntField::UpdateUiElement(IntField::DataField::TotalCoins, _coins);
 }
 
 void PublishHintsAvailable(int _hints) {
-    g_published.hintsAvailable = _hints;
-    ++g_published.publishCount;
+    IntField::UpdateUiElement(IntField::DataField::HintsAvailable, _hints);
 }
 
 void PublishTotalStars(const std::string& _text) {
-    g_published.totalStars = _text;
-    ++g_published.publishCount;
+    TextFieldNoLoc::UpdateUiElement(TextFieldNoLoc::DataField::TotalStars, _text);
 }
 
 void PublishMuteSound(bool _muted) {
-    g_published.soundMuted = _muted;
-    ++g_published.publishCount;
+    EnableSwitch::UpdateUiElement(EnableSwitch::DataField::MuteSoundButton, _muted);
 }
 
 void PublishMuteMusic(bool _muted) {
-    g_published.musicMuted = _muted;
-    ++g_published.publishCount;
+    EnableSwitch::UpdateUiElement(EnableSwitch::DataField::MuteMusicButton, _muted);
 }
 
 CoreEvents& CoreEventSinks() {

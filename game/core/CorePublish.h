@@ -1,7 +1,6 @@
 #pragma once
-// Where the game core hands values to the displays and events to the analytics gateway. One
-// function per value, so the binding hub and the gateway are wired in one place; the last
-// published values are kept for the run report and for tests.
+// Where the game core hands values to the displays (through the binding hub) and events to the
+// analytics gateway: one function per value, so the wiring is in one place.
 
 #include <functional>
 #include <string>
@@ -9,20 +8,9 @@
 
 namespace Larkmoor {
 
-struct CorePublished {
-    int totalCoins = 0;
-    int hintsAvailable = 0;
-    std::string totalStars;  // "earned/possible" of the current season
-    bool soundMuted = false;
-    bool musicMuted = false;
-    int publishCount = 0;  // every publication, of any value
-};
-const CorePublished& LastPublished();
-void ResetPublished();
-
 void PublishTotalCoins(int _coins);
 void PublishHintsAvailable(int _hints);
-void PublishTotalStars(const std::string& _text);
+void PublishTotalStars(const std::string& _text);  // "earned/possible" of the current season
 void PublishMuteSound(bool _muted);
 void PublishMuteMusic(bool _muted);
 

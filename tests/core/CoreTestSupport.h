@@ -23,6 +23,7 @@
 #include "game/core/Game.h"
 #include "game/core/RemoteSync.h"
 #include "game/core/SaveData.h"
+#include "game/ui/binding/DisplayFields.h"
 
 namespace Larkmoor::testing {
 
@@ -57,6 +58,26 @@ inline PencilDefinition MakePencil(LocIDs _id, Rarity _rarity, bool _initiallyUn
     p.coinCost = _coinCost;
     return p;
 }
+
+// The values the displays were last handed.
+struct Published {
+    static int Coins() { return IntField::GetUpdateEvent(IntFieldDataField::TotalCoins).currentValue; }
+    static int Hints() { return IntField::GetUpdateEvent(IntFieldDataField::HintsAvailable).currentValue; }
+    static std::string Stars() {
+        return TextFieldNoLoc::GetUpdateEvent(TextFieldDataField::TotalStars).currentValue;
+    }
+    static bool SoundMuted() {
+        return EnableSwitch::GetUpdateEvent(EnableSwitchDataField::MuteSoundButton).currentValue;
+    }
+    static bool MusicMuted() {
+        return EnableSwitch::GetUpdateEvent(EnableSwitchDataField::MuteMusicButton).currentValue;
+    }
+    static void Reset() {
+        IntField::ResetHub();
+        TextFieldNoLoc::ResetHub();
+        EnableSwitch::ResetHub();
+    }
+};
 
 inline std::vector<PencilDefinition> GreyOnly() {
     return {MakePencil(LocIDs::Grey_Pencil, Rarity::Common, true, false, 0)};
@@ -96,7 +117,7 @@ protected:
         Game::ResetClassState();
         RemoteSync::ResetCurrentValues();
         RemoteSync::updateBanner = nullptr;
-        ResetPublished();
+        Published::Reset();
         CoreEventSinks() = {};
         lark::PlatformFocus::Instance().Reset();
         runtime_ = std::make_unique<lark::Runtime>();

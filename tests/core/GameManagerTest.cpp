@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/input/Input.h"
+#include "game/core/CoreReport.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace Larkmoor::testing {
@@ -118,11 +119,11 @@ TEST_F(GameManagerTest, StartPublishesCoinsHintsAndTheSeasonsStars) {
     const PencilDefinition* spawned = nullptr;
     Game::spawnEquippedPencil = [&](const PencilDefinition& p) { spawned = &p; };
     AddGame(MakeSeasons({{3, 2}, {4}}));
-    ResetPublished();
+    Published::Reset();
     runtime().RunFrames(1);
-    EXPECT_EQ(LastPublished().totalCoins, 340);
-    EXPECT_EQ(LastPublished().hintsAvailable, 4);
-    EXPECT_EQ(LastPublished().totalStars, "2/15");
+    EXPECT_EQ(Published::Coins(), 340);
+    EXPECT_EQ(Published::Hints(), 4);
+    EXPECT_EQ(Published::Stars(), "2/15");
     ASSERT_NE(spawned, nullptr);
     EXPECT_EQ(spawned->nameId, LocIDs::Grey_Pencil);
     EXPECT_EQ(scene().time().targetFrameRate, 60);
@@ -130,8 +131,8 @@ TEST_F(GameManagerTest, StartPublishesCoinsHintsAndTheSeasonsStars) {
     Game::Inst->SetTotalCoins(90);
     Game::Inst->SetHintsAvailable(1);
     EXPECT_EQ(store.GetInt("TotalCoins", 0), 90);
-    EXPECT_EQ(LastPublished().totalCoins, 90);
-    EXPECT_EQ(LastPublished().hintsAvailable, 1);
+    EXPECT_EQ(Published::Coins(), 90);
+    EXPECT_EQ(Published::Hints(), 1);
 }
 
 class RecordingLeadDisplay : public LeadDisplay {
@@ -212,6 +213,36 @@ TEST_F(GameManagerTest, BackKeyRunsOnlyTheFirstRuleThatApplies) {
     EXPECT_FALSE(game->HandleBackKey());
     runtime().RemoveSystem(&input);
     lark::Input::SetCurrent(nullptr);
+}
+
+TEST_F(GameManagerTest, ReportShowsBalancesRatingsUnlocksPositionAndLead) {
+    store.SetInt("TotalCoins", 75);
+    store.SetInt("HintsAvailable", 2);
+    store.SetInt(SaveKeys::StarRating(0, 0, 0), 3);
+    store.SetInt(SaveKeys::StarRating(0, 0, 1), 1);
+    Game* game = AddGame(MakeSeasons({{4, 2}, {3}}));
+    Game::maxLead = 6;
+    game->SetLeadLeft(4.5f);
+    const nlohmann::json r = MakeCoreReport(*game).ToJson();
+    EXPECT_EQ(r["coins"], 75);
+    EXPECT_EQ(r["hints"], 2);
+    EXPECT_EQ(r["totalStars"], 4);
+    EXPECT_EQ(r["currentSeason"], 0);
+    EXPECT_EQ(r["currentSketchbook"], 0);
+    EXPECT_EQ(r["currentLevel"], 2);  // the first unplayed level is the lowest-scored
+    EXPECT_EQ(r["overallLevelIndex"], 2);
+    EXPECT_EQ(r["leadLeft"], 4.5);
+    EXPECT_EQ(r["maxLead"], 6.0);
+    const auto& s0 = r["seasons"][0];
+    EXPECT_EQ(s0["unlocked"], true);
+    EXPECT_EQ(s0["stars"], 4);
+    EXPECT_EQ(s0["possibleStars"], 18);
+    EXPECT_EQ(s0["sketchbooks"][0]["levels"][0]["stars"], 3);
+    EXPECT_EQ(s0["sketchbooks"][0]["levels"][1]["stars"], 1);
+    EXPECT_EQ(s0["sketchbooks"][0]["levels"][3]["unlocked"], false);
+    EXPECT_EQ(s0["sketchbooks"][1]["unlocked"], false);
+    EXPECT_EQ(r["seasons"][1]["unlocked"], false);
+    EXPECT_EQ(r["seasons"][1]["sketchbooks"][0]["levels"].size(), 3u);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ private:
 
 TEST_F(PlayTimeTest, EveryLossOfFocusBanksTheSessionOnce) {
     store.SetString("StoredGlobalPlayTime", "100.5");
-    scene().CreateObject("Tracker")->AddComponent<PlayTimeTracker>();
+    auto* tracker = scene().CreateObject("Tracker")->AddComponent<PlayTimeTracker>();
     clock.Advance(30s);
     EXPECT_DOUBLE_EQ(Global(), 130.5);
     EXPECT_DOUBLE_EQ(Stored(), 100.5);
@@ -36,7 +36,15 @@ TEST_F(PlayTimeTest, EveryLossOfFocusBanksTheSessionOnce) {
     clock.Advance(1h);
     EXPECT_DOUBLE_EQ(Global(), 130.5);
     Focus(false);
+    tracker->OnApplicationFocus(false);  // a platform that reports the loss twice
     EXPECT_DOUBLE_EQ(Stored(), 130.5);
+    tracker->OnApplicationFocus(true);
+    clock.Advance(5s);
+    tracker->OnApplicationFocus(true);  // a repeated gain does not restart the session
+    clock.Advance(5s);
+    tracker->OnApplicationFocus(false);
+    EXPECT_DOUBLE_EQ(Stored(), 140.5);
+    store.SetString("StoredGlobalPlayTime", "130.5");
 
     Focus(true);
     clock.Advance(std::chrono::milliseconds(1250));
@@ -116,8 +124,8 @@ TEST_F(SettingsTest, StoredMutesAreAppliedWhenTheSceneStarts) {
     EXPECT_EQ(audio.CategoryVolume("SFX"), 0.0f);
     EXPECT_EQ(audio.CategoryVolume("UI"), 0.0f);
     EXPECT_EQ(audio.CategoryVolume("Music"), 1.0f);
-    EXPECT_TRUE(LastPublished().soundMuted);
-    EXPECT_FALSE(LastPublished().musicMuted);
+    EXPECT_TRUE(Published::SoundMuted());
+    EXPECT_FALSE(Published::MusicMuted());
     EXPECT_EQ(store.GetInt("MusicMuted", 0), 2);  // applying never writes
 }
 
@@ -128,7 +136,7 @@ TEST_F(SettingsTest, ToggleStoresThenApplies) {
     EXPECT_EQ(store.GetInt("MusicMuted", 0), 1);
     EXPECT_EQ(audio.CategoryVolume("Music"), 0.0f);
     EXPECT_EQ(audio.CategoryVolume("SFX"), 1.0f);
-    EXPECT_TRUE(LastPublished().musicMuted);
+    EXPECT_TRUE(Published::MusicMuted());
     settings->ToggleMusicMute();
     EXPECT_EQ(store.GetInt("MusicMuted", 1), 0);
     EXPECT_EQ(audio.CategoryVolume("Music"), 1.0f);

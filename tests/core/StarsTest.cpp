@@ -50,11 +50,20 @@ TEST_F(StarsTest, CoinAwardPaysEachStarTierOnceAndAppliesTheBoost) {
         int coins;
     };
     const Case cases[] = {
-        {3, 0, false, 0, 200},   {2, 0, false, 0, 100}, {3, 1, false, 0, 150}, {3, 2, false, 0, 100},
-        {2, 3, false, 0, 0},     {1, 2, false, 0, 0},   {2, 0, true, 1, 200},  {1, 0, true, 0.5f, 75},
-        {3, 0, true, 0.3f, 260}, {2, 3, true, 1, 0},    {2, 0, false, 1, 100},  // multiplier ignored without
-                                                                                // boost
-        {3, 7, false, 0, 0},  // a stored rating out of range counts as the top tier
+        {3, 0, false, 0, 200},
+        {2, 0, false, 0, 100},
+        {3, 1, false, 0, 150},
+        {3, 2, false, 0, 100},
+        {2, 3, false, 0, 0},
+        {1, 2, false, 0, 0},
+        {2, 0, true, 1, 200},
+        {1, 0, true, 0.5f, 75},
+        {3, 0, true, 0.3f, 260},
+        {1, 0, true, 0.99f, 99},  // the bonus is truncated
+        {2, 3, true, 1, 0},
+        {2, 0, false, 1, 100},  // multiplier ignored without
+                                // boost
+        {3, 7, false, 0, 0},    // a stored rating out of range counts as the top tier
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -110,7 +119,7 @@ TEST_F(StarsTest, FreshInstallUnlocksSeasonZeroAndThePreviewLevels) {
     EXPECT_EQ(Game::TotalStars, 0);
     EXPECT_EQ(Game::TotalPossibleStars, (std::vector<int>{30, 27}));
     EXPECT_FALSE(Game::AllStarsCollected);
-    EXPECT_EQ(LastPublished().totalStars, "0/30");
+    EXPECT_EQ(Published::Stars(), "0/30");
 
     // With no previews, only the first level of season 0 is playable.
     game->numPreviewLevels = 0;
@@ -141,7 +150,7 @@ TEST_F(StarsTest, SketchbookNeedsEveryEarlierLevelStarredAndEnoughStars) {
     EXPECT_FALSE(BookUnlocked(*game, 0, 1));  // 11
     game->SetStarRating(0, 0, 4, 3);
     EXPECT_TRUE(BookUnlocked(*game, 0, 1));  // 12
-    EXPECT_EQ(LastPublished().totalStars, "12/27");
+    EXPECT_EQ(Published::Stars(), "12/27");
 
     // Enough stars do not help while an earlier level has none.
     store.DeleteAll();
