@@ -6,6 +6,12 @@
 // Its first step runs inside StartRoutine. Progress loops report p in 0..1, and the final
 // report (exactly 0 or 1) always comes before onFinish. A routine whose host is stopped or
 // deactivated from inside one of its callbacks calls none of the remaining ones.
+//
+// Inside a routine, awaiting one of these as a step works, but name it first:
+//   lark::Routine fade = EdUtils::TimerLoop(0.3f, [name](float p) { ... }, nullptr);
+//   co_await fade;
+// g++ 12 destroys a lambda temporary that captures something with a destructor (a string, a
+// std::function) twice when it sits inside the co_await expression itself.
 
 #include <concepts>
 #include <cstddef>
@@ -13,6 +19,7 @@
 #include <limits>
 #include <map>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -127,6 +134,22 @@ public:
     // runs until its host stops it.
     static lark::Routine RepeatIntervalTilCondition(float interval, Condition endCondition, Action onRepeat,
                                                     Action onFinish = nullptr, bool callOnStart = false);
+
+    // Waits for the controller's current state on `layer` to be `animationName` (when given;
+    // otherwise one frame), then until one frame before that state's clip ends, then calls
+    // onFinish. The waits run on `host` and end with it.
+    static lark::Routine WaitForAnimation(lark::Animator* controller, lark::Component* host,
+                                          Action onFinish = nullptr, std::string animationName = {},
+                                          int layer = 0);
+    // Plays `state` as soon as the controller is active and enabled (one frame later at the
+    // earliest), through a wait started on `host`.
+    static lark::RoutineHandle PlayWhenEnabled(lark::Animator* controller, std::string state,
+                                               lark::Component* host, int layer = 0,
+                                               float normalizedTime = 0);
+    // Activates the controller's object first.
+    static lark::RoutineHandle EnableObjectAndPlay(lark::Animator* controller, std::string state,
+                                                   lark::Component* host, int layer = 0,
+                                                   float normalizedTime = 0);
 
     // ---- Random ------------------------------------------------------------------------
 
@@ -287,6 +310,13 @@ public:
     static bool IsInLayerMask(int layer, unsigned mask) {
         return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
     }
+    // Whether a line cast in the physics world from a's object to b's object first hits b.
+    static bool CanSee(const lark::Collider2D* a, const lark::Collider2D* b);
+    // Whether pointer 0 is on the screen over a UI element.
+    static bool IsPointerOverUI();
+    // The anchored positions of a and its chain of UI-rectangle parents, summed, minus the
+    // same sum for b.
+    static lark::Vec2 GetRelativePositionTo(const lark::RectTransform* a, const lark::RectTransform* b);
     static void SetLayerRecursive(lark::GameObject* object, int layer);
     // An unknown layer name logs a warning and changes nothing.
     static void SetLayerRecursive(lark::GameObject* object, std::string_view layerName);

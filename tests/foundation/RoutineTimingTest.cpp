@@ -496,9 +496,13 @@ TEST_F(RoutineTiming, HostDeactivatedBetweenFramesStopsEveryRoutine) {
 TEST_F(RoutineTiming, RoutinesCanBeAwaitedAsStepsOfAnother) {
     Trace trace;
     Start(trace, [](Trace& t) -> lark::Routine {
-        co_await EdUtils::DelayFrames(2, t.On("a"));
-        co_await EdUtils::TimerLoop(0, nullptr, t.On("b"));
-        co_await EdUtils::Delay(0.1f, t.On("c"));
+        // Named first: see the note at the top of EdUtils.h.
+        lark::Routine a = EdUtils::DelayFrames(2, t.On("a"));
+        co_await a;
+        lark::Routine b = EdUtils::TimerLoop(0, nullptr, t.On("b"));
+        co_await b;
+        lark::Routine c = EdUtils::Delay(0.1f, t.On("c"));
+        co_await c;
     });
     rt.RunFrames(20, kDt);
     EXPECT_EQ(trace.FrameOf("a"), 2);
