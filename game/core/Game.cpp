@@ -84,18 +84,16 @@ void Game::Fields(lark::FieldVisitor& _v) {
 }
 
 void Game::LoadContent() {
-    std::string source = "the game manager's authored content";
     if (!contentFile.empty()) {
+        // The loader checks the tree itself and names the file at fault.
         ContentTree tree = LoadContentTree(CoreContext::Current().assetRoot, contentFile);
         seasonDefinitions = std::move(tree.seasons);
         pencils = std::move(tree.pencils);
         characterArtAssignments = tree.characterArtAssignments;
-        source = tree.pencilsFile;
-        // Both were checked by the loader; this names the root file for the seasons.
-        ValidateSeasons(seasonDefinitions, tree.rootFile);
-    } else {
-        ValidateSeasons(seasonDefinitions, source);
+        return;
     }
+    const std::string source = "the game manager's authored content";
+    ValidateSeasons(seasonDefinitions, source);
     ValidatePencils(pencils, source);
 }
 
