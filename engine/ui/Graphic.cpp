@@ -63,17 +63,9 @@ void UIImage::Draw(const UIDrawContext& ctx) {
     if (shape == ImageShape::Circle) radius = std::min(r.width, r.height) * 0.5f;
     radius = std::min(radius, std::min(r.width, r.height) * 0.5f);
     const float ow = outlineWidth * scale;
-    if (ow > 0) {
-        // The outline is a larger card behind the fill, so the fill keeps its rounded edge.
-        Rect outer{r.x - ow * 0.5f, r.y - ow * 0.5f, r.width + ow, r.height + ow};
-        g.FillRect(outer, WithAlpha(Mul(outlineColor, ctx.tint), ctx.alpha),
-                   radius > 0 ? radius + ow * 0.5f : 0);
-        Rect inner{r.x + ow * 0.5f, r.y + ow * 0.5f, r.width - ow, r.height - ow};
-        if (inner.width > 0 && inner.height > 0 && c.a > 0.001f)
-            g.FillRect(inner, c, std::max(0.0f, radius - ow * 0.5f));
-    } else {
-        g.FillRect(r, c, radius);
-    }
+    g.FillRect(r, c, radius);
+    // A stroke rather than a card behind, so a faded (disabled) fill does not show it through.
+    if (ow > 0) g.DrawRect(r, ow, WithAlpha(Mul(outlineColor, ctx.tint), ctx.alpha * stateTint.a), radius);
 }
 
 void UIImage::Fields(FieldVisitor& v) {
