@@ -1,0 +1,52 @@
+#pragma once
+// The character's look: a pooled rig object, one per environment (same body, its own colours
+// and hat), with the states "Idle", "Walk" and "Win", plus the colours and pictures the
+// end-of-round and scratch-card screens use for that environment.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "game/core/ContentModel.h"
+#include "game/foundation/PooledObject.h"
+
+namespace lark {
+class SkeletonAnimator;
+struct SkeletonData;
+}  // namespace lark
+
+namespace Larkmoor {
+
+// The character rig for an environment, built once and shared.
+std::shared_ptr<const lark::SkeletonData> CharacterRig(Environment _look);
+
+class CharacterArt : public PooledObject {
+    LARK_COMPONENT(CharacterArt)
+public:
+    CharacterArt() = default;
+    CharacterArt(const CharacterArt& o);
+
+    Environment look = Environment::Metro;  // which rig to wear
+    std::string sprite;
+    lark::Color eorBgColor{0.96f, 0.93f, 0.86f, 1};
+    lark::Color eorTitleColor{0.15f, 0.15f, 0.2f, 1};
+    lark::Color eorJackpotColor{1, 0.8f, 0.2f, 1};
+    std::string winAnim;
+    std::string winAudioId;
+    std::string eorSprite, eorScratchieSprite;
+
+    // The rig's player; it is also the renderer.
+    lark::SkeletonAnimator* Anim();
+    lark::SkeletonAnimator* SkeleRenderer() { return Anim(); }
+    void PlayState(std::string_view _state);
+
+    void Fields(lark::FieldVisitor& _v) override;
+    void Awake() override;
+    void OnSpawn(const lark::GameObject* fromTemplate) override;
+
+private:
+    lark::SkeletonAnimator* anim_ = nullptr;
+};
+
+}  // namespace Larkmoor
