@@ -92,6 +92,13 @@ public:
     // ends with onFinish alone (no final report).
     static lark::Routine PausableTimerLoop(float time, Progress onRepeat, Action onFinish, Condition paused,
                                            Condition cancel = nullptr, bool countDown = false);
+    // A null onFinish picks the form above (it would otherwise be read as a null `paused`).
+    static lark::Routine PausableTimerLoop(float time, Progress onRepeat, std::nullptr_t onFinish,
+                                           Condition paused, Condition cancel = nullptr,
+                                           bool countDown = false) {
+        return PausableTimerLoop(time, std::move(onRepeat), Action(onFinish), std::move(paused),
+                                 std::move(cancel), countDown);
+    }
     // As above, ending with the final report.
     static lark::Routine PausableTimerLoop(float time, Progress onRepeat, Condition paused,
                                            Condition cancel = nullptr, bool countDown = false);
