@@ -246,7 +246,8 @@ void DrawnLine::OnTriggerStay2D(lark::Collider2D* _other) {
 
 void DrawnLine::OnTriggerEnter2D(lark::Collider2D* _other) {
     TryAnchor(_other);
-    if (!_other) return;
+    // The pointer's tip rests on the end of every stroke it just drew; it is not an obstacle.
+    if (!_other || _other == DrawingManager::mouseCollider) return;
     const lark::GameObject* other = _other->gameObject();
     if (!other->GetComponent<lark::Rigidbody2D>()) return;
     const int wall = lark::Layers::NameToLayer("Wall");

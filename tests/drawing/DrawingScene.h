@@ -101,6 +101,26 @@ protected:
         o->SetActive(true);
         return o;
     }
+    // Draws a straight stroke directly (no frames run): the tip is placed by hand and the
+    // stroke grows 0.05 apart in one extension, then it is finished as on release.
+    DrawnLine* DrawDirect(lark::Vec2 _from, lark::Vec2 _to, bool _finish = true) {
+        manager->initialVertsToAverage = 0;
+        manager->forceEqualVertDistance = true;
+        manager->mousePointer->transform().SetPosition({_from.x, _from.y, 0});
+        DrawnLine* l = manager->StartPrefab(true);
+        if (!l) return nullptr;
+        DrawingManager::Drawing = true;
+        manager->DrawVisibleLine();
+        manager->mousePointer->transform().SetPosition({_to.x, _to.y, 0});
+        manager->DrawVisibleLine();
+        if (_finish) manager->FinishDrawing(true, false, true);
+        return l;
+    }
+    void StartLevel() {
+        game.levelStarted = true;
+        game.physicsEnabled = true;
+    }
+    DrawnLine* LastLineInProgress() const { return manager->line; }
     DrawnLine* LastLine() const {
         return manager->LineInstances.empty() ? nullptr : manager->LineInstances.back();
     }
