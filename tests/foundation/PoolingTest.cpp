@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "game/foundation/FoundationSetup.h"
 #include "game/foundation/Pooling.h"
 
 namespace Larkmoor {
@@ -390,6 +393,34 @@ TEST_F(PoolingTest, ATemplateThatGoesAwayTakesItsPoolWithIt) {
     const lark::GameObject* key = dot.get();
     dot.reset();
     EXPECT_EQ(Pooling::FindPool(key), nullptr);
+}
+
+}  // namespace
+}  // namespace Larkmoor
+
+namespace Larkmoor {
+namespace {
+
+TEST(PoolingContent, AnAuthoredPoolFromAContentFileFillsItsPools) {
+    Pooling::ResetForTests();
+    RegisterFoundationComponents(lark::ComponentRegistry::Global());
+    lark::ContentLibrary library;
+    auto tree = library.Parse(R"({ "object": { "name": "Managers", "children": [
+        { "name": "Pool", "components": [
+            { "type": "Pooling", "prePooledObjects": [ { "prefab": "dot", "poolSize": 3 } ] } ] },
+        { "name": "Dot", "id": "dot", "active": false, "components": [ { "type": "PooledObject" } ] } ] } })",
+                              "pools.json");
+    lark::Runtime rt;
+    lark::GameObject* managers = rt.scene().Adopt(std::move(tree));
+    const lark::GameObject* dot = managers->FindDescendant("Dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(Pooling::PoolRoot(), managers->FindDescendant("Pool"));
+    EXPECT_EQ(Pooling::AvailableCount(dot), 3);
+
+    PooledObject* po = Pooling::Spawn(dot);
+    ASSERT_NE(po, nullptr);
+    EXPECT_TRUE(lark::ComponentRegistry::Global().Invoke(*po->gameObject(), "Recycle", ""));
+    EXPECT_FALSE(po->InUse);
 }
 
 }  // namespace
