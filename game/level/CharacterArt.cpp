@@ -47,6 +47,7 @@ void CharacterArt::Awake() {
 
 void CharacterArt::OnSpawn(const lark::GameObject* fromTemplate) {
     PooledObject::OnSpawn(fromTemplate);
+    if (fromTemplate) templateName_ = fromTemplate->name;
     EdUtils::SetLayerRecursive(gameObject(), "Default");
     if (auto* a = Anim()) {
         a->sortingLayer = 0;  // "Default"

@@ -36,6 +36,10 @@ public:
     std::string winAudioId;
     std::string eorSprite, eorScratchieSprite;
 
+    // Name of the template this copy was spawned from (the pool numbers its copies, so the
+    // copy's own name differs).
+    const std::string& TemplateName() const { return templateName_; }
+
     // The rig's player; it is also the renderer.
     lark::SkeletonAnimator* Anim();
     lark::SkeletonAnimator* SkeleRenderer() { return Anim(); }
@@ -47,6 +51,7 @@ public:
 
 private:
     lark::SkeletonAnimator* anim_ = nullptr;
+    std::string templateName_;
 };
 
 }  // namespace Larkmoor

@@ -134,7 +134,7 @@ void Player::Restart(const LevelSegment* currentLevelSegmentPrefab) {
             LevelHooks::Current().CharacterArtFor(currentLevelSegmentPrefab->environment);
         if (!path.empty()) artTemplate = FindLevelTemplate(path);
     }
-    const bool keep = CurrentArt && artTemplate && CurrentArt->gameObject()->name == artTemplate->name;
+    const bool keep = CurrentArt && artTemplate && CurrentArt->TemplateName() == artTemplate->name;
     if (!keep && artTemplate) {
         if (CurrentArt && CurrentArt->InUse) Pooling::Recycle(CurrentArt);
         CurrentArt = Pooling::SpawnAs<CharacterArt>(artTemplate, artContainer ? artContainer : gameObject(),

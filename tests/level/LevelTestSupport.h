@@ -45,6 +45,10 @@ public:
     int finishDrawingCalls = 0;
     bool lastHidePencil = false;
     int deaths = 0;
+    std::vector<float> delayedRestarts;
+    std::string artPath;
+    lark::GameObject* destroyedLinesAt = nullptr;
+    int destroyLinesCalls = 0;
 
     void SegmentTransition(bool p, bool s, bool e) override {
         transitions.push_back({p, s, e, runtime ? runtime->time().time() : 0.0f});
@@ -54,6 +58,11 @@ public:
         lastHidePencil = hide;
     }
     lark::Collider2D* PointerCollider() override { return pointer; }
+    void DelayedRestart(float d) override { delayedRestarts.push_back(d); }
+    void DestroyLines() override { ++destroyLinesCalls; }
+    std::string CharacterArtFor(Larkmoor::Environment e) const override {
+        return artPath.empty() ? std::string() : artPath + std::to_string(static_cast<int>(e));
+    }
     void DesignEvent(std::string_view e) override { designEvents.emplace_back(e); }
     void RecordDeath() override { ++deaths; }
     lark::GameObject* CurrentLevelSegment() const override { return level; }
