@@ -1,5 +1,8 @@
 #include "game/ui/UiSetup.h"
 
+#include "game/loc/LocManager.h"
+#include "game/ui/UILocLabelText.h"
+
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
@@ -43,6 +46,7 @@ void RegisterUiContent() {
     r.Register<lark::RectTransform>();
     r.Register<lark::UIImage>();
     r.Register<lark::UIText>();
+    r.Register<UILocLabelText>();
     r.Register<lark::UIOutline>();
     r.Register<lark::UIShadow>();
     r.Register<lark::UIButton>();
@@ -179,13 +183,20 @@ lark::UIText* Label(lark::Scene& s, lark::GameObject* parent, const std::string&
     return t;
 }
 
+// A label showing a row of the text table in the current language.
+lark::UIText* LocLabel(lark::Scene& s, lark::GameObject* parent, LocIDs row, float size) {
+    lark::UIText* t = Label(s, parent, "", size);
+    t->gameObject()->AddComponent<UILocLabelText>()->SetLocID(row);
+    return t;
+}
+
 lark::UIButton* GalleryButton(lark::Scene& s, lark::GameObject* parent, const char* name, lark::Rect r,
-                              const std::string& text, lark::Color c, bool enabled = true) {
+                              LocIDs text, lark::Color c, bool enabled = true) {
     lark::GameObject* o = Box(s, parent, name, r);
     Card(o, c);
     auto* b = o->AddComponent<lark::UIButton>();
     b->interactable = enabled;
-    Label(s, o, text, 54);
+    LocLabel(s, o, text, 54);
     return b;
 }
 
@@ -201,16 +212,16 @@ lark::GameObject* BuildUiGallery(lark::Scene& _scene) {
 
     lark::GameObject* title = Box(s, root, "Title", {60, 60, 960, 160});
     Card(title, kCard, 40);
-    Label(s, title, "Larkmoor UI", 84);
+    LocLabel(s, title, LocIDs::Settings, 84);
 
     // Buttons: normal, disabled, and the animated one.
-    GalleryButton(s, root, "PlayButton", {60, 260, 450, 150}, "Play", {0.55f, 0.85f, 0.45f, 1});
-    GalleryButton(s, root, "LockedButton", {570, 260, 450, 150}, "Locked", kLock, false);
+    GalleryButton(s, root, "PlayButton", {60, 260, 450, 150}, LocIDs::Play, {0.55f, 0.85f, 0.45f, 1});
+    GalleryButton(s, root, "LockedButton", {570, 260, 450, 150}, LocIDs::ComingSoon, kLock, false);
     {
         lark::GameObject* o = Box(s, root, "SuperButton", {60, 440, 450, 150});
         Card(o, kHint);
         o->AddComponent<SuperButton>();
-        Label(s, o, "Hint", 54);
+        LocLabel(s, o, LocIDs::UseHint, 54);
     }
 
     // Currency displays fed by the binding hub.
@@ -292,7 +303,10 @@ lark::GameObject* BuildUiGallery(lark::Scene& _scene) {
             lark::GameObject* book = s.CreateObject("Sketchbook" + std::to_string(i + 1), content);
             book->AddComponent<lark::RectTransform>()->sizeDelta = {320, 300};
             Card(book, colours[i], 30);
-            Label(s, book, "Book " + std::to_string(i + 1), 54);
+            LocLabel(s, book, LocIDs::Season, 54)
+                ->gameObject()
+                ->GetComponent<UILocLabelText>()
+                ->SetSubstituteStrings({std::to_string(i + 1)});
         }
         auto* snap = view->AddComponent<ScrollSnap>();
         snap->buttonScroll = scroll;
@@ -305,6 +319,10 @@ lark::GameObject* BuildUiGallery(lark::Scene& _scene) {
 }
 
 void CycleGalleryLanguage() {
+    if (LocManager* loc = LocManager::instance) {
+        loc->SetLanguage(static_cast<LocLanguages>((ToIndex(loc->currentLanguage) + 1) % LocLanguageCount));
+        return;
+    }
     int next = (static_cast<int>(lark::UIText::Language()) + 1) % lark::kTextLanguageCount;
     lark::UIText::SetLanguage(static_cast<lark::TextLanguage>(next));
 }

@@ -8,7 +8,11 @@
 #include "engine/render/Text.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/MemorySettingsStore.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
+#include "game/loc/LocManager.h"
+#include "game/ui/UILocLabelText.h"
 #include "game/ui/UiSetup.h"
 #include "game/ui/binding/DisplayFields.h"
 
@@ -22,7 +26,25 @@ const lark::UIControlInfo* Find(const std::vector<lark::UIControlInfo>& list, co
     return nullptr;
 }
 
-TEST(GalleryTest, ReportListsTheControlsOnScreenWithLabelsRectsAndState) {
+// The gallery's labels come from the shipped text table.
+class GalleryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* assets = std::getenv("LARKMOOR_ASSETS");
+        ASSERT_NE(assets, nullptr);
+        loc = std::make_unique<LocManager>(assets, store);
+        loc->AddLanguageListener([](LocLanguages l) { ApplyLanguageFace(l); });
+        loc->Start(LocLanguages::English);
+    }
+    void TearDown() override {
+        loc.reset();
+        ApplyLanguageFace(LocLanguages::English);
+    }
+    lark::MemorySettingsStore store;
+    std::unique_ptr<LocManager> loc;
+};
+
+TEST_F(GalleryTest, ReportListsTheControlsOnScreenWithLabelsRectsAndState) {
     lark::Runtime runtime;
     lark::UISystem ui(nullptr);
     ui.SetScreenSize({540, 960});
@@ -51,7 +73,27 @@ TEST(GalleryTest, ReportListsTheControlsOnScreenWithLabelsRectsAndState) {
 }
 
 // Draws the gallery into a picture; with LARKMOOR_UI_GALLERY_PNG set it is written there.
-TEST(GalleryTest, DrawsIntoASoftwareTarget) {
+TEST_F(GalleryTest, LabelsFollowTheLanguageAndItsFace) {
+    lark::Runtime runtime;
+    lark::UISystem ui(nullptr);
+    ui.SetScreenSize({540, 960});
+    runtime.AddSystem(&ui);
+    BuildUiGallery(runtime.scene());
+    runtime.RunFrames(2);
+    auto label = [&] { return Find(ListInteractableControls(ui, runtime.scene()), "PlayButton")->label; };
+    EXPECT_EQ(label(), "Play");
+    loc->SetLanguage(LocLanguages::Japanese);
+    runtime.RunFrames(1);
+    EXPECT_EQ(label(), loc->Get(LocIDs::Play, LocLanguages::Japanese));
+    EXPECT_NE(label(), "Play");
+    EXPECT_EQ(lark::UIText::Language(), lark::TextLanguage::Japanese);
+    CycleGalleryLanguage();  // Japanese -> Korean
+    EXPECT_EQ(loc->currentLanguage, LocLanguages::Korean);
+    EXPECT_EQ(lark::UIText::Language(), lark::TextLanguage::Korean);
+    IntField::ResetHub();
+}
+
+TEST_F(GalleryTest, DrawsIntoASoftwareTarget) {
     lark::Runtime runtime;
     lark::SoftwareRenderer renderer(540, 960);
     lark::FontLibrary fonts;
