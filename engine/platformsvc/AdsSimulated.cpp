@@ -16,6 +16,8 @@ const Color kCard{0.96f, 0.93f, 0.86f, 1};
 const Color kInk{0.13f, 0.11f, 0.16f, 1};
 const Color kAccent{0.91f, 0.45f, 0.27f, 1};
 const Color kMuted{0.55f, 0.52f, 0.50f, 1};
+// Whiter than the paper the game is drawn on, so the strip reads as something else.
+const Color kBanner{1, 0.99f, 0.96f, 1};
 }  // namespace
 
 HouseAdLayout HouseAdLayout::For(Vec2 screen) {
@@ -217,7 +219,7 @@ void SimulatedAds::Draw(Renderer& g, FontLibrary* fonts) const {
     style.color = kInk;
 
     if (!screen_) {
-        g.FillRect(layout.banner, kCard);
+        g.FillRect(layout.banner, kBanner);
         g.FillRect({layout.banner.x, layout.banner.y, layout.banner.width, 2}, kAccent);
         if (fonts) {
             style.maxSize = layout.banner.height * 0.45f;
