@@ -33,7 +33,12 @@ void CharacterArt::Fields(lark::FieldVisitor& _v) {
 lark::SkeletonAnimator* CharacterArt::Anim() {
     if (!anim_) anim_ = GetComponent<lark::SkeletonAnimator>();
     if (!anim_ && gameObject()) anim_ = gameObject()->AddComponent<lark::SkeletonAnimator>();
-    if (anim_ && !anim_->skeleton()) anim_->SetSkeleton(CharacterRig(look));
+    // The rig follows the look, also when the look is changed after creation.
+    if (anim_ && (!anim_->skeleton() || anim_->skeleton() == builtFor_)) {
+        auto rig = CharacterRig(look);
+        if (rig.get() != anim_->skeleton()) anim_->SetSkeleton(rig);
+        builtFor_ = rig.get();
+    }
     return anim_;
 }
 

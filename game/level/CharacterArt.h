@@ -51,6 +51,7 @@ public:
 
 private:
     lark::SkeletonAnimator* anim_ = nullptr;
+    const lark::SkeletonData* builtFor_ = nullptr;
     std::string templateName_;
 };
 

@@ -168,8 +168,8 @@ std::shared_ptr<const SkeletonData> Build(Environment e) {
     const int head = d->AddBone("head", body, {{0, 0.13f}, 0, {1, 1}});
     const int legL = d->AddBone("legL", body, {{-0.065f, -0.09f}, 0, {1, 1}});
     const int legR = d->AddBone("legR", body, {{0.065f, -0.09f}, 0, {1, 1}});
-    const int armL = d->AddBone("armL", body, {{-0.13f, 0.03f}, 0, {1, 1}});
-    const int armR = d->AddBone("armR", body, {{0.13f, 0.03f}, 0, {1, 1}});
+    const int armL = d->AddBone("armL", body, {{-0.13f, 0.05f}, 0, {1, 1}});
+    const int armR = d->AddBone("armR", body, {{0.13f, 0.05f}, 0, {1, 1}});
     const int hat = d->AddBone("hat", head, {{0, 0.2f}, 0, {1, 1}});
 
     // Legs and shoes behind the body.
@@ -189,6 +189,7 @@ std::shared_ptr<const SkeletonData> Build(Environment e) {
     for (float x : {-0.035f, 0.07f}) {
         RigPart eye = Part(head, RigShape::Ellipse, {x, 0.1f}, {0.095f, 0.12f}, Hex(0xffffff), 11);
         eye.outline = Hex(0x3a2a20);
+        eye.outlineWidth = 0.01f;
         d->AddPart(eye);
         d->AddPart(Part(head, RigShape::Circle, {x + 0.015f, 0.095f}, {0.05f, 0.05f}, Hex(0x1b1b24), 12));
         RigPart shine =
@@ -199,7 +200,9 @@ std::shared_ptr<const SkeletonData> Build(Environment e) {
     RigPart cheek = Part(head, RigShape::Ellipse, {0.12f, 0.03f}, {0.05f, 0.03f}, Hex(0xff9e9e), 11);
     cheek.outlineWidth = 0;
     d->AddPart(cheek);
-    d->AddPart(Part(head, RigShape::Ellipse, {0.045f, 0.015f}, {0.06f, 0.028f}, Hex(0xb23a48), 12));
+    RigPart mouth = Part(head, RigShape::Ellipse, {0.05f, -0.025f}, {0.05f, 0.022f}, Hex(0xb23a48), 12);
+    mouth.outlineWidth = 0.008f;
+    d->AddPart(mouth);
     AddHeadwear(*d, hat, e, look);
 
     {  // Idle: a slow breath.
@@ -223,8 +226,11 @@ std::shared_ptr<const SkeletonData> Build(Environment e) {
     {  // Win: jumps with both arms up.
         lark::RigClip clip{"Win", 0.8f, true, {}};
         Track(clip, root, RigChannel::Y, {{0, 0}, {0.3f, 0.22f}, {0.55f, 0}, {0.8f, 0}});
-        Track(clip, armL, RigChannel::Rotation, {{0, -150}, {0.3f, -165}, {0.55f, -140}, {0.8f, -150}});
-        Track(clip, armR, RigChannel::Rotation, {{0, 150}, {0.3f, 165}, {0.55f, 140}, {0.8f, 150}});
+        Track(clip, armL, RigChannel::Rotation, {{0, -160}, {0.3f, -170}, {0.55f, -150}, {0.8f, -160}});
+        Track(clip, armR, RigChannel::Rotation, {{0, 160}, {0.3f, 170}, {0.55f, 150}, {0.8f, 160}});
+        // Cartoon stretch, so the hands clear the big head.
+        Track(clip, armL, RigChannel::ScaleY, {{0, 1.8f}, {0.8f, 1.8f}});
+        Track(clip, armR, RigChannel::ScaleY, {{0, 1.8f}, {0.8f, 1.8f}});
         Track(clip, legL, RigChannel::Rotation, {{0, 0}, {0.3f, 18}, {0.55f, 0}, {0.8f, 0}});
         Track(clip, legR, RigChannel::Rotation, {{0, 0}, {0.3f, -18}, {0.55f, 0}, {0.8f, 0}});
         Track(clip, body, RigChannel::ScaleY, {{0, 0.94f}, {0.3f, 1.04f}, {0.55f, 0.94f}, {0.8f, 0.94f}});
