@@ -21,8 +21,19 @@
 #include "engine/render/RendererFactory.h"
 #include "engine/runtime/Report.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/PlatformClock.h"
+#include "engine/services/RemoteSettings.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/CoreContext.h"
+#include "game/core/CoreReport.h"
+#include "game/core/Game.h"
+#include "game/core/SaveData.h"
+#include "game/loc/DeviceLanguage.h"
+#include "game/loc/LocManager.h"
+#include "game/ui/UILocLabelText.h"
+#include "game/ui/UiSetup.h"
 
 namespace larkmoor_app {
 
@@ -81,6 +92,20 @@ private:
     const Options& options_;
 };
 
+// The developer key that steps through the languages (F2 or L in the window, "key language"
+// in a script). Only the gallery listens, where the choice is not saved.
+class LanguageKey : public RuntimeSystem {
+public:
+    LanguageKey(Input& input, bool enabled) : input_(input), enabled_(enabled) {}
+    void LateFrame(Runtime&) override {
+        if (enabled_ && input_.GetKeyDown(Key::Language)) Larkmoor::CycleGalleryLanguage();
+    }
+
+private:
+    Input& input_;
+    bool enabled_;
+};
+
 bool WriteReport(const std::string& path, Runtime& rt, const Options& o) {
     nlohmann::json j;
     j["version"] = LARKMOOR_VERSION;
@@ -122,6 +147,19 @@ int Run(const Options& o) {
             {"status", status}, {"path", storeReport.path}, {"asidePath", storeReport.asidePath}};
     });
 
+    // Save backup: replaces or writes the whole store, then stops.
+    if (!o.exportSave.empty() || !o.importSave.empty()) {
+        std::string error;
+        bool ok = o.exportSave.empty() ? Larkmoor::ImportSave(*store, o.importSave, &error)
+                                       : Larkmoor::ExportSave(*store, o.exportSave, &error);
+        store->Flush();
+        if (!ok) {
+            std::fprintf(stderr, "larkmoor: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
     // Content: refuse to run half-loaded.
     RegisterComponents();
     std::string assets = FindAssets(o);
@@ -134,6 +172,19 @@ int Run(const Options& o) {
         std::fprintf(stderr, "larkmoor: cannot load the game content: %s\n", e.what());
         return 1;
     }
+
+    // Texts: a malformed table stops the game, naming the line.
+    std::unique_ptr<Larkmoor::LocManager> loc;
+    try {
+        loc = std::make_unique<Larkmoor::LocManager>(assets, *store);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "larkmoor: cannot load the text table: %s\n", e.what());
+        return 1;
+    }
+    loc->AddLanguageListener([](Larkmoor::LocLanguages l) { Larkmoor::ApplyLanguageFace(l); });
+
+    FileRemoteSettings remote(fs::path(dataDir) / "remote_settings.json",
+                              fs::path(dataDir) / "remote_settings.cache.json");
 
     std::shared_ptr<InputSource> inputSource;
     int64_t scriptEnd = 0;
@@ -160,9 +211,19 @@ int Run(const Options& o) {
             return 1;
         }
         windowInput = std::make_shared<SdlInputSource>();
+        windowInput->onFocus = [](bool focus) { PlatformFocus::Instance().Notify(focus); };
         if (!inputSource) inputSource = windowInput;
     }
     if (!renderer) return 1;
+
+    std::unique_ptr<AudioPlayer> audio;
+    if (o.headless)
+        audio = std::make_unique<SilentAudioPlayer>(BuildGameSoundBank());
+    else
+        audio = std::make_unique<MixerAudioPlayer>(BuildGameSoundBank());
+    AudioPlayer::SetCurrent(audio.get());
+    // Declared before the runtime so the scene is torn down while they still exist.
+    Larkmoor::ScopedCoreContext coreContext({store.get(), &remote, audio.get(), assets});
 
     Runtime rt;
     PhysicsSystem physics(rt);
@@ -181,20 +242,22 @@ int Run(const Options& o) {
         std::error_code ec;
         fs::create_directories(o.screenshotDir, ec);
     }
-    std::unique_ptr<AudioPlayer> audio;
-    if (o.headless)
-        audio = std::make_unique<SilentAudioPlayer>(BuildGameSoundBank());
-    else
-        audio = std::make_unique<MixerAudioPlayer>(BuildGameSoundBank());
-    AudioPlayer::SetCurrent(audio.get());
 
     StoreFlush flush(*store);
     RenderSystem renderSystem(*renderer);
+    FontLibrary fonts;
+    UISystem ui(&input, renderer.get(), &fonts);
     AudioClock audioClock(*audio);
     ScreenshotStrip strip(*renderer, o);
+    LanguageKey languageKey(input, o.uiGallery);
+    // Order matters: input is sampled before the UI takes its share; the world is drawn, then
+    // the UI over it; the render system presents at the end of the frame, then screenshots.
     rt.AddSystem(&input);
     rt.AddSystem(&audioClock);
+    rt.AddSystem(&remote);
     rt.AddSystem(&renderSystem);
+    rt.AddSystem(&ui);
+    rt.AddSystem(&languageKey);
     rt.AddSystem(&strip);
     rt.AddSystem(&flush);
 
@@ -212,11 +275,42 @@ int Run(const Options& o) {
         return nlohmann::json{{"bodies", list}};
     });
 
+    Report::SetSection("core", [] {
+        return Larkmoor::Game::Inst ? Larkmoor::MakeCoreReport(*Larkmoor::Game::Inst).ToJson()
+                                    : nlohmann::json();
+    });
+    Report::SetSection("ui", [&ui, &rt, &loc] {
+        nlohmann::json controls = nlohmann::json::array();
+        for (const auto& c : Larkmoor::ListInteractableControls(ui, rt.scene()))
+            controls.push_back(
+                {{"name", c.objectName},
+                 {"path", c.path},
+                 {"kind", c.kind},
+                 {"label", c.label},
+                 {"rect", {c.screenRect.x, c.screenRect.y, c.screenRect.width, c.screenRect.height}},
+                 {"enabled", c.enabled}});
+        return nlohmann::json{{"language", std::string(Larkmoor::LocLanguageName(loc->currentLanguage))},
+                              {"pointerOverUI", ui.pressConsumed()},
+                              {"controls", controls}};
+    });
+
     try {
-        rt.scene().Instantiate(*mainScene);
+        if (o.uiGallery)
+            Larkmoor::BuildUiGallery(rt.scene());
+        else
+            rt.scene().Instantiate(*mainScene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "larkmoor: the game could not start: %s\n", e.what());
         return 1;
+    }
+    // The scene is built: choose the language (the player's choice, --language, or the device's).
+    if (!o.language.empty()) {
+        auto parsed = Larkmoor::ParseLocLanguage(o.language);
+        Larkmoor::LocLanguages chosen = parsed ? *parsed : Larkmoor::LocLanguageFromLocale(o.language);
+        loc->Start(chosen);
+        loc->SetLanguage(chosen);  // for this run only; the saved choice stays
+    } else {
+        loc->Start();
     }
 
     int frames = o.frames;
@@ -242,6 +336,7 @@ int Run(const Options& o) {
     }
     if (!o.report.empty() && !WriteReport(o.report, rt, o)) code = 1;
     store->Flush();
+    for (const char* section : {"store", "physics", "core", "ui"}) Report::RemoveSection(section);
     Input::SetCurrent(nullptr);
     AudioPlayer::SetCurrent(nullptr);
     return code;

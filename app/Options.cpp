@@ -13,6 +13,23 @@ bool ParseInt(const char* s, long long min, long long max, long long& out) {
     out = v;
     return true;
 }
+// Flags that take one text value, and where it goes.
+std::string Options::*TextFlag(std::string_view flag) {
+    static const struct {
+        std::string_view flag;
+        std::string Options::*slot;
+    } flags[] = {
+        {"--data-dir", &Options::dataDir},       {"--assets", &Options::assets},
+        {"--report", &Options::report},          {"--input", &Options::input},
+        {"--record", &Options::record},          {"--screenshot", &Options::screenshot},
+        {"--export-save", &Options::exportSave}, {"--import-save", &Options::importSave},
+        {"--language", &Options::language},
+    };
+    for (const auto& f : flags)
+        if (f.flag == flag) return f.slot;
+    return nullptr;
+}
+
 }  // namespace
 
 const char* HelpText() {
@@ -33,6 +50,13 @@ const char* HelpText() {
            "  --screenshot FILE        write the last frame as PNG\n"
            "  --screenshot-every N DIR write every Nth frame as DIR/frame_NNNNNN.png\n"
            "  --size WxH               the screen size in pixels (default 480x800)\n"
+           "  --language NAME          the language: English, French, ..., Japanese, Thai,\n"
+           "                           Arabic, or a locale such as ja_JP (default: the\n"
+           "                           player's choice, else the environment's locale)\n"
+           "  --ui-gallery             show every control and widget (F2 or L, or the\n"
+           "                           script line 'key language', switches the language)\n"
+           "  --export-save FILE       write every saved key with its type and value as JSON\n"
+           "  --import-save FILE       check such a file, then replace the saved progress\n"
            "  --version                print the version and exit\n"
            "  --help                   print this help and exit\n";
 }
@@ -57,17 +81,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
-        } else if (a == "--data-dir" || a == "--assets" || a == "--report" || a == "--input" ||
-                   a == "--record" || a == "--screenshot") {
+        } else if (a == "--ui-gallery") {
+            o.uiGallery = true;
+        } else if (std::string Options::*slot = TextFlag(a)) {
             const char* v = value(argv[i]);
             if (!v) return fail(std::string(a) + " needs a value");
-            std::string& slot = a == "--data-dir" ? o.dataDir
-                                : a == "--assets" ? o.assets
-                                : a == "--report" ? o.report
-                                : a == "--input"  ? o.input
-                                : a == "--record" ? o.record
-                                                  : o.screenshot;
-            slot = v;
+            o.*slot = v;
         } else if (a == "--frames") {
             const char* v = value("--frames");
             if (!v || !ParseInt(v, 0, 100000000, n)) return fail("--frames needs a whole number of frames");
@@ -97,6 +116,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             return fail("unknown option '" + std::string(a) + "' (see --help)");
         }
     }
+    if (!o.exportSave.empty() && !o.importSave.empty())
+        return fail("--export-save and --import-save go one at a time");
     return o;
 }
 

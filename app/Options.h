@@ -21,6 +21,10 @@ struct Options {
     std::string screenshot;
     int screenshotEvery = 0;
     std::string screenshotDir;
+    std::string exportSave;
+    std::string importSave;
+    std::string language;
+    bool uiGallery = false;
     int width = 480;
     int height = 800;
 };

@@ -14,7 +14,8 @@
 namespace lark {
 
 enum class PointerAction { Down, Move, Up };
-enum class Key { Escape };
+// Escape is the back key; Language steps through the languages (a developer key: F2 or L).
+enum class Key { Escape, Language };
 
 // One raw event as a source delivers it. Positions are screen pixels, origin top-left.
 struct InputEvent {

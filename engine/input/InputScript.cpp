@@ -31,9 +31,10 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
         se.frame = frame;
         if (action == "key") {
             std::string key;
-            if (!(ls >> key) || key != "escape") return fail("unknown key (only 'escape' is known)");
+            if (!(ls >> key) || (key != "escape" && key != "language"))
+                return fail("unknown key (known: 'escape', 'language')");
             se.event.type = InputEvent::Type::KeyDown;
-            se.event.key = Key::Escape;
+            se.event.key = key == "escape" ? Key::Escape : Key::Language;
         } else {
             if (action == "down")
                 se.event.action = PointerAction::Down;
@@ -76,7 +77,7 @@ std::string FormatInputEvent(int64_t frame, const InputEvent& e) {
                                                         : "move";
         os << a << ' ' << e.pointer << ' ' << e.position.x << ' ' << e.position.y;
     } else {
-        os << "key escape";
+        os << (e.key == Key::Escape ? "key escape" : "key language");
     }
     return os.str();
 }

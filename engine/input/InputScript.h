@@ -1,7 +1,7 @@
 #pragma once
 // The pointer script format, one event per line:
 //   <frame> down|move|up <pointer> <x> <y>
-//   <frame> key escape
+//   <frame> key escape|language
 // Frames count from 1; x, y are screen pixels from the top-left. '#' starts a comment.
 // The same format is written by the recorder.
 

@@ -42,10 +42,19 @@ void SdlInputSource::Poll(int64_t, std::vector<InputEvent>& out) {
                 quit_ = true;
                 break;
             case SDL_KEYDOWN:
+                if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                     ie.type = InputEvent::Type::KeyDown;
                     out.push_back(ie);
+                } else if (e.key.keysym.sym == SDLK_F2 || e.key.keysym.sym == SDLK_l) {
+                    ie.type = InputEvent::Type::KeyDown;
+                    ie.key = Key::Language;
+                    out.push_back(ie);
                 }
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocus) onFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onFocus) onFocus(false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

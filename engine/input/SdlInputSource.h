@@ -3,6 +3,8 @@
 // pointer 0). Positions are in the window's drawing pixels, so high-DPI screens line up with
 // what is drawn.
 
+#include <functional>
+
 #include "engine/input/Input.h"
 
 namespace lark {
@@ -12,6 +14,8 @@ public:
     void Poll(int64_t frame, std::vector<InputEvent>& out) override;
     // The window was closed.
     bool quitRequested() const { return quit_; }
+    // Told when the window gains or loses the keyboard focus.
+    std::function<void(bool hasFocus)> onFocus;
 
 private:
     int FingerPointer(long long fingerId, bool create);

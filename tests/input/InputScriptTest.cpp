@@ -70,7 +70,7 @@ TEST(ScriptedInput, MalformedLinesNameFileAndLine) {
         {"\n\n0 down 0 1 1\n", "drag.txt:3: frames count from 1"},
         {"4 wiggle 0 1 1\n", "drag.txt:1: unknown action 'wiggle'"},
         {"x\n", "drag.txt:1: expected a frame number"},
-        {"2 key space\n", "drag.txt:1: unknown key"},
+        {"2 key space\n", "drag.txt:1: unknown key (known: 'escape', 'language')"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptedEvent> events;
