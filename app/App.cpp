@@ -17,6 +17,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platformsvc/AdsSimulated.h"
+#include "engine/platformsvc/PlatformServices.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/runtime/Report.h"
@@ -183,6 +185,14 @@ int Run(const Options& o) {
     }
     loc->AddLanguageListener([](Larkmoor::LocLanguages l) { Larkmoor::ApplyLanguageFace(l); });
 
+    // Adverts: headless runs get instant ones unless told otherwise, so no run waits for a tap.
+    if (!o.ads.empty())
+        SetAdsModeOverride(ParseAdsMode(o.ads));
+    else if (o.headless)
+        SetAdsModeOverride(AdsMode::Instant);
+    LocalPlatformServices platformServices{fs::path(dataDir)};
+    ScopedPlatformServices installedServices(platformServices.services());
+
     FileRemoteSettings remote(fs::path(dataDir) / "remote_settings.json",
                               fs::path(dataDir) / "remote_settings.cache.json");
 
@@ -257,6 +267,8 @@ int Run(const Options& o) {
     rt.AddSystem(&remote);
     rt.AddSystem(&renderSystem);
     rt.AddSystem(&ui);
+    platformServices.ads().SetScreen(renderer.get(), &fonts, &input);
+    rt.AddSystem(&platformServices.ads());
     rt.AddSystem(&languageKey);
     rt.AddSystem(&strip);
     rt.AddSystem(&flush);

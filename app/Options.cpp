@@ -23,7 +23,7 @@ std::string Options::*TextFlag(std::string_view flag) {
         {"--report", &Options::report},          {"--input", &Options::input},
         {"--record", &Options::record},          {"--screenshot", &Options::screenshot},
         {"--export-save", &Options::exportSave}, {"--import-save", &Options::importSave},
-        {"--language", &Options::language},
+        {"--language", &Options::language},      {"--ads", &Options::ads},
     };
     for (const auto& f : flags)
         if (f.flag == flag) return f.slot;
@@ -55,6 +55,9 @@ const char* HelpText() {
            "                           player's choice, else the environment's locale)\n"
            "  --ui-gallery             show every control and widget (F2 or L, or the\n"
            "                           script line 'key language', switches the language)\n"
+           "  --ads none|instant|normal  adverts: none available, over at once, or the full\n"
+           "                           house screen with its countdown (default: normal in a\n"
+           "                           window, instant headless; or ads.json in the data folder)\n"
            "  --export-save FILE       write every saved key with its type and value as JSON\n"
            "  --import-save FILE       check such a file, then replace the saved progress\n"
            "  --version                print the version and exit\n"
@@ -116,6 +119,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             return fail("unknown option '" + std::string(a) + "' (see --help)");
         }
     }
+    if (!o.ads.empty() && o.ads != "none" && o.ads != "instant" && o.ads != "normal")
+        return fail("--ads takes none, instant or normal");
     if (!o.exportSave.empty() && !o.importSave.empty())
         return fail("--export-save and --import-save go one at a time");
     return o;

@@ -24,6 +24,7 @@ struct Options {
     std::string exportSave;
     std::string importSave;
     std::string language;
+    std::string ads;  // none, instant or normal
     bool uiGallery = false;
     int width = 480;
     int height = 800;

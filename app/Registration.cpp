@@ -9,6 +9,8 @@
 #include "game/camera/PinchZoom.h"
 #include "game/core/CoreComponents.h"
 #include "game/foundation/FoundationSetup.h"
+#include "game/level/LevelRegistration.h"
+#include "game/services/ServiceComponents.h"
 #include "game/ui/UiSetup.h"
 
 namespace larkmoor_app {
@@ -24,6 +26,8 @@ void RegisterComponents() {
     Larkmoor::RegisterFoundationComponents(r);
     Larkmoor::RegisterCoreComponents(r);
     Larkmoor::RegisterUiContent();
+    Larkmoor::RegisterServiceComponents(r);
+    Larkmoor::RegisterLevelComponents(r);
     lark::PhysicsSystem::RegisterComponents(r);
     r.Register<lark::Camera>();
     r.Register<lark::SpriteRenderer>();
