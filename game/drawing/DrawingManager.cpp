@@ -460,7 +460,9 @@ void DrawingManager::Erase() {
     if (currentEraserTrail) currentEraserTrail->transform().SetPosition({m.x, m.y, 0});
     if (eraserInstance) eraserInstance->transform().SetPosition({m.x, m.y, 0});
 
-    // Snapshot: one entry per line, in order, on the scratch lists.
+    // Snapshot: one entry per line, in order, on the scratch lists. A line none of whose
+    // points lies in the capsule cannot change, so only lines that are hit are copied.
+    const EraserCapsule capsule{lastMousePos.xy(), m.xy(), eraseRadius};
     lines.clear();
     snapshotSkipped_.clear();
     for (size_t i = 0; i < LineInstances.size(); ++i) {
@@ -477,13 +479,16 @@ void DrawingManager::Erase() {
             snapshotSkipped_.push_back(1);
             continue;
         }
-        snapshotSkipped_.push_back(0);
-        for (const Vec2& p : r->points) list.emplace_back(p.x, p.y, 0.0f);
+        const bool hit = capsule.ToLocal(pos, rot).AnyInside(r->points);
+        snapshotSkipped_.push_back(hit ? 0 : 1);
+        if (!hit) continue;
+        list.resize(r->points.size());
+        for (size_t k = 0; k < list.size(); ++k) list[k] = {r->points[k].x, r->points[k].y, 0};
     }
     const size_t existing = lines.size();
 
     // Cutting.
-    lastErase_.pointsRemoved = CutLines(lines, vertArrayPool, {lastMousePos.xy(), m.xy(), eraseRadius});
+    lastErase_.pointsRemoved = CutLines(lines, vertArrayPool, capsule, snapshotSkipped_);
     if (lastErase_.pointsRemoved == 0) return;
 
     // Rebuild.

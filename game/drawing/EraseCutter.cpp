@@ -7,21 +7,30 @@ namespace Larkmoor {
 using lark::Vec2;
 using lark::Vec3;
 
-int CutLines(std::vector<LineSpec>& lines, ListPool<Vec3>& pool, const EraserCapsule& capsule) {
+EraserCapsule EraserCapsule::ToLocal(Vec3 _pos, float _rotDegrees) const {
+    const float rad = _rotDegrees * lark::kDeg2Rad;
+    const float c = std::cos(rad), s = std::sin(rad);
+    auto local = [&](Vec2 w) {
+        const Vec2 d{w.x - _pos.x, w.y - _pos.y};
+        return Vec2{c * d.x + s * d.y, -s * d.x + c * d.y};
+    };
+    return {local(a), local(b), radius};
+}
+
+int CutLines(std::vector<LineSpec>& lines, ListPool<Vec3>& pool, const EraserCapsule& capsule,
+             std::span<const unsigned char> untouched) {
     int removed = 0;
     // Entries appended while cutting are cut too (a later stretch may cross the capsule again).
     for (size_t s = 0; s < lines.size(); ++s) {
-        const float rad = lines[s].rot * lark::kDeg2Rad;
-        const float c = std::cos(rad), sn = std::sin(rad);
+        if (s < untouched.size() && untouched[s]) continue;
         const Vec3 pos = lines[s].pos;
         const float rot = lines[s].rot;
-        const Vec2 origin = pos.xy();
+        // Testing in the line's own frame: one transform per line, not one per point.
+        const EraserCapsule local = capsule.ToLocal(pos, rot);
         std::vector<Vec3>& verts = *lines[s].verts;
         size_t j = 0;
         while (j < verts.size()) {
-            const Vec3 p = verts[j];
-            const Vec2 w{c * p.x - sn * p.y + origin.x, sn * p.x + c * p.y + origin.y};
-            if (!capsule.Contains(w)) {
+            if (!local.Contains(verts[j].xy())) {
                 ++j;
                 continue;
             }

@@ -1,0 +1,160 @@
+// The drawing's per-frame cost in a level holding 30 drawn lines of 512 points, each against
+// a floor measured in the same run; "ratio" = ours / floor.
+//   Erase step: one erase step that finds nothing to cut, against a bare pass testing every
+//     point of every line against the eraser capsule (moved into each line's frame once).
+//   Frame: a whole headless frame (input, drawing manager, scene callbacks, routines, physics)
+//     against the physics step alone of that frame.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/SceneRenderers.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+#include "game/drawing/DrawingContent.h"
+#include "game/drawing/DrawingGame.h"
+#include "game/drawing/DrawingManager.h"
+#include "game/drawing/DrawnLine.h"
+#include "game/drawing/EraseCutter.h"
+#include "game/foundation/Pooling.h"
+
+namespace Larkmoor {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using lark::Vec2;
+using lark::Vec3;
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void Report(benchmark::State& state, double ours, double floor, const char* floorName) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = ours / n * 1e6;
+    state.counters[floorName] = floor / n * 1e6;
+    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+}
+
+// A level with 30 hand-drawn-looking lines of 512 points lying on a ground.
+class Level30 {
+public:
+    DrawingTemplates templates;
+    lark::Runtime runtime;
+    lark::PhysicsSystem physics{runtime};
+    lark::Input input;
+    DrawingManager* manager = nullptr;
+    StandaloneDrawingGame& game = StandaloneDrawing();
+
+    Level30() {
+        lark::Layers::ResetNames();
+        Pooling::ResetForTests();
+        runtime.AddSystem(&input);
+        lark::Input::SetCurrent(&input);
+        game.Reset(10000);
+        manager = CreateDrawingManager(runtime.scene(), templates);
+        lark::GameObject* level = runtime.scene().CreateObject("Level");
+        game.levelSegment = level;
+        game.routineHost = manager;
+        lark::GameObject* ground = runtime.scene().CreateObject("Ground", level);
+        ground->transform().SetPosition({0, -1, 0});
+        ground->AddComponent<lark::BoxCollider2D>()->size = {1000, 1};
+        manager->SetEnabled(true);
+        runtime.RunFrames(1);
+        lark::Random rng(7);
+        for (int i = 0; i < 30; ++i) Draw(rng, {-450.0f + 30.0f * static_cast<float>(i), 0.5f});
+        // Let them land and fall asleep, as lines in a level do.
+        runtime.RunFrames(400);
+    }
+    ~Level30() { lark::Input::SetCurrent(nullptr); }
+
+    // Feeds the tip along a wandering path so one point is laid per extension.
+    void Draw(lark::Random& rng, Vec2 start) {
+        manager->initialVertsToAverage = 0;
+        manager->forceEqualVertDistance = false;
+        Vec2 p = start;
+        float heading = rng.Range(-0.3f, 0.3f), turn = 0;
+        manager->mousePointer->transform().SetPosition({p.x, p.y, 0});
+        manager->StartPrefab(true);
+        DrawingManager::Drawing = true;
+        manager->DrawVisibleLine();
+        while (manager->newVerticies.size() < DrawnLine::MaxVerts) {
+            turn = std::clamp(turn + rng.Range(-0.01f, 0.01f), -0.03f, 0.03f);
+            heading = std::clamp(heading + turn, -0.6f, 0.6f);
+            p += Vec2{std::cos(heading) * 0.01f, std::sin(heading) * 0.01f} * 5.02f;
+            manager->mousePointer->transform().SetPosition({p.x, p.y, 0});
+            manager->DrawVisibleLine();
+        }
+        manager->FinishDrawing(true, false, true);
+    }
+
+    void PointerAt(Vec2 at, lark::PointerAction action = lark::PointerAction::Move) {
+        lark::InputEvent e;
+        e.action = action;
+        e.position = at;
+        input.Inject(e);
+    }
+};
+
+void BM_EraseStep(benchmark::State& state) {
+    Level30 level;
+    level.game.levelStarted = level.game.physicsEnabled = true;
+    // The eraser held above every line: each step reads and tests all 30 x 512 points.
+    level.PointerAt({0, 40}, lark::PointerAction::Down);
+    level.runtime.RunFrames(1);
+    level.manager->lastMousePos = {1, 40, 0};
+    DrawingManager& m = *level.manager;
+    const EraserCapsule capsule{{1, 40}, {0, 40}, m.eraseRadius};
+    double ours = 0, floor = 0;
+    for (auto _ : state) {
+        auto a = Clock::now();
+        m.Erase();
+        auto b = Clock::now();
+        int inside = 0;
+        for (DrawnLine* l : m.LineInstances) {
+            const EraserCapsule local = capsule.ToLocal(l->transform().position(), l->transform().rotation());
+            for (const Vec2& p : l->lineRenderers.back()->points) inside += local.Contains(p);
+        }
+        benchmark::DoNotOptimize(inside);
+        auto d = Clock::now();
+        ours += Seconds(a, b);
+        floor += Seconds(b, d);
+        if (m.LastErase().pointsRemoved != 0 || inside != 0) state.SkipWithError("the eraser touched a line");
+    }
+    Report(state, ours, floor, "capsule_pass_us");
+}
+BENCHMARK(BM_EraseStep)->Unit(benchmark::kMicrosecond);
+
+// A frame of the level; with the eraser held the drawing's heaviest per-frame work (an erase
+// step over every point) runs in it.
+void BM_Frame(benchmark::State& state) {
+    const bool erasing = state.range(0) != 0;
+    Level30 level;
+    level.game.levelStarted = level.game.physicsEnabled = true;
+    level.manager->Erasing = erasing;
+    if (erasing) level.PointerAt({0, 40}, lark::PointerAction::Down);
+    level.runtime.RunFrames(2);
+    double ours = 0, floor = 0;
+    constexpr double kDt = 1.0 / 60.0;
+    for (auto _ : state) {
+        auto a = Clock::now();
+        level.runtime.Frame(kDt);
+        auto b = Clock::now();
+        level.physics.Step(static_cast<float>(kDt));
+        auto d = Clock::now();
+        ours += Seconds(a, b);
+        floor += Seconds(b, d);
+    }
+    Report(state, ours, floor, "physics_step_us");
+    state.SetLabel(erasing ? "erasing" : "idle");
+}
+BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace Larkmoor
