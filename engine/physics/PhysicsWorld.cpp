@@ -1511,7 +1511,9 @@ int PhysicsWorld::PieceCount(ColliderId id) const {
 Rect PhysicsWorld::GetBounds(ColliderId id) const {
     const Impl::ColliderRec* c = impl_->Collider(id);
     if (!c || c->fixtures.empty()) return {};
-    b2AABB total;
+    b2AABB total;  // b2AABB's constructor leaves it unset
+    total.lowerBound.SetZero();
+    total.upperBound.SetZero();
     bool first = true;
     const b2Transform& xf = impl_->bodies[c->body].body->GetTransform();
     for (b2Fixture* f : c->fixtures) {

@@ -42,7 +42,7 @@ SystemTime FromLocal(const LocalDateTime& local) {
 
 std::string FormatDateTime(SystemTime t) {
     const LocalDateTime l = ToLocal(t);
-    char buffer[32];
+    char buffer[80];  // room for any int the fields could hold
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", l.year, l.month, l.day, l.hour,
                   l.minute, l.second);
     return buffer;

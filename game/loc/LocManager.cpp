@@ -23,7 +23,10 @@ void ReplaceAll(std::string& _text, std::string_view _token, std::string_view _v
 }
 
 std::string Token(std::size_t _index) {
-    return "[" + std::to_string(_index) + "]";
+    std::string token = "[";
+    token += std::to_string(_index);
+    token += ']';
+    return token;
 }
 }  // namespace
 

@@ -31,8 +31,7 @@ class GalleryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* assets = std::getenv("LARKMOOR_ASSETS");
-        ASSERT_NE(assets, nullptr);
-        loc = std::make_unique<LocManager>(assets, store);
+        loc = std::make_unique<LocManager>(assets ? assets : LARKMOOR_SOURCE_DIR "/assets", store);
         loc->AddLanguageListener([](LocLanguages l) { ApplyLanguageFace(l); });
         loc->Start(LocLanguages::English);
     }

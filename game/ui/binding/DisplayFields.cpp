@@ -18,7 +18,7 @@ namespace {
 // "1234567" -> "1,234,567"; keeps a leading minus sign.
 std::string GroupThousands(std::string digits) {
     size_t start = (!digits.empty() && digits[0] == '-') ? 1 : 0;
-    for (size_t i = digits.size(); i > start + 3; i -= 3) digits.insert(i - 3, ",");
+    for (size_t i = digits.size(); i > start + 3; i -= 3) digits.insert(i - 3, 1, ',');
     return digits;
 }
 
@@ -27,7 +27,9 @@ std::string TwoDecimals(float _value) {
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(_value));
     std::string s = buf;
     size_t dot = s.find('.');
-    return GroupThousands(s.substr(0, dot)) + s.substr(dot);
+    std::string out = GroupThousands(s.substr(0, dot));
+    out.append(s, dot, std::string::npos);
+    return out;
 }
 
 std::string PadTwo(int64_t _v) {
