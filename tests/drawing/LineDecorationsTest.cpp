@@ -2,6 +2,7 @@
 
 #include "engine/render/SceneRenderers.h"
 #include "game/drawing/LineEffects.h"
+#include "game/drawing/Pencil.h"
 #include "game/drawing/Undrawable.h"
 #include "tests/drawing/DrawingScene.h"
 
@@ -116,6 +117,75 @@ TEST_F(DrawingScene, EraserTutorialZonesAnswerOnlyToThePlayer) {
     runtime.RunFrames(2);
     EXPECT_FALSE(EraserTutorialHud::EraserFtueActive);
     EraserTutorialHud::current = nullptr;
+}
+
+}  // namespace
+}  // namespace Larkmoor
+
+namespace Larkmoor {
+namespace {
+
+TEST_F(DrawingScene, StraightLineRunsThroughItsMarkersDepthFirst) {
+    lark::GameObject* holder = runtime.scene().CreateObject("Rail");
+    holder->SetActive(false);
+    auto* renderer = holder->AddComponent<lark::LineRenderer>();
+    auto* straight = holder->AddComponent<StraightLine>();
+    straight->loop = true;
+    straight->offset = {0, 1, 0};
+    lark::GameObject* a = runtime.scene().CreateObject("A", holder);
+    a->transform().SetPosition({1, 0, 0});
+    lark::GameObject* b = runtime.scene().CreateObject("B", a);  // below A: visited before C
+    b->transform().SetPosition({2, 0, 0});
+    lark::GameObject* c = runtime.scene().CreateObject("C", holder);
+    c->transform().SetPosition({3, 0, 0});
+    holder->SetActive(true);
+    const std::vector<lark::Vec2> expected = {{1, 1}, {2, 1}, {3, 1}, {1, 1}};
+    EXPECT_EQ(renderer->points, expected);
+    // Markers that move are followed only with autoUpdate.
+    c->transform().SetPosition({4, 0, 0});
+    runtime.RunFrames(1);
+    EXPECT_EQ(renderer->points[2], (lark::Vec2{3, 1}));
+    straight->autoUpdate = true;
+    runtime.RunFrames(1);
+    EXPECT_EQ(renderer->points[2], (lark::Vec2{4, 1}));
+}
+
+}  // namespace
+}  // namespace Larkmoor
+
+namespace Larkmoor {
+namespace {
+
+TEST_F(DrawingScene, GlowingLinesEmitAlongTheirOutlineInProportionToLength) {
+    // A pencil with a line of its own: the template's first renderer is the reference length
+    // (1 unit) for its particle rate (10 per second).
+    auto glowLine = MakeDefaultLineTemplate();
+    glowLine->GetComponent<lark::LineRenderer>()->points = {{0, 0}, {1, 0}};
+    auto glow = std::make_unique<lark::GameObject>("Glow");
+    auto* ps = glow->AddComponent<lark::ParticleSystem>();
+    ps->emissionRate = 10;
+    ps->playOnAwake = false;
+    lark::Scene::AttachOutsideScene(*glowLine, std::move(glow));
+    auto pencil = MakeGreyPencilTemplate();
+    pencil->GetComponent<Pencil>()->linePrefab = glowLine.get();
+    game.pencilTemplate = pencil.get();
+
+    DrawnLine* line = DrawDirect({0, 0}, {2.01f, 0}, false);
+    ASSERT_NE(line, nullptr);
+    const int n = static_cast<int>(manager->newVerticies.size());
+    ASSERT_EQ(n, 41);
+    ASSERT_EQ(line->particleSystems.size(), 1u);
+    EXPECT_EQ(line->MeshVertices().size(), static_cast<size_t>(2 * n));
+    ASSERT_EQ(line->MeshTriangles().size(), static_cast<size_t>(6 * (n - 1)));
+    // The first pair of triangles spans the start of the strip between the two sides.
+    const std::vector<int> firstPair(line->MeshTriangles().begin(), line->MeshTriangles().begin() + 6);
+    EXPECT_EQ(firstPair, (std::vector<int>{2 * n - 1, 1, 0, 1, 2 * n - 1, 2 * n - 2}));
+    EXPECT_NEAR(line->particleSystems[0]->emissionRate, 20, 0.1f);
+    EXPECT_TRUE(line->particleSystems[0]->isPlaying());
+    // Its own template keeps its own look: no pencil colour is forced on it.
+    EXPECT_EQ(line->lineRenderers[0]->startColor, glowLine->GetComponent<lark::LineRenderer>()->startColor);
+    manager->FinishDrawing(false, true, true);
+    manager->DestroyLines();
 }
 
 }  // namespace
