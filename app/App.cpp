@@ -108,6 +108,23 @@ private:
     bool enabled_;
 };
 
+// Counts pointer presses the UI took and those left for the game (the drawing) to use.
+class PressCounter : public RuntimeSystem {
+public:
+    explicit PressCounter(Input& input) : input_(input) {}
+    void LateFrame(Runtime&) override {
+        if (!input_.GetPointerDown()) return;
+        if (input_.IsPointerOverUI())
+            ++takenByUI;
+        else
+            ++reachingGame;
+    }
+    int takenByUI = 0, reachingGame = 0;
+
+private:
+    Input& input_;
+};
+
 bool WriteReport(const std::string& path, Runtime& rt, const Options& o) {
     nlohmann::json j;
     j["version"] = LARKMOOR_VERSION;
@@ -260,6 +277,7 @@ int Run(const Options& o) {
     AudioClock audioClock(*audio);
     ScreenshotStrip strip(*renderer, o);
     LanguageKey languageKey(input, o.uiGallery);
+    PressCounter pressCounter(input);
     // Order matters: input is sampled before the UI takes its share; the world is drawn, then
     // the UI over it; the render system presents at the end of the frame, then screenshots.
     rt.AddSystem(&input);
@@ -270,6 +288,7 @@ int Run(const Options& o) {
     platformServices.ads().SetScreen(renderer.get(), &fonts, &input);
     rt.AddSystem(&platformServices.ads());
     rt.AddSystem(&languageKey);
+    rt.AddSystem(&pressCounter);
     rt.AddSystem(&strip);
     rt.AddSystem(&flush);
 
@@ -291,7 +310,7 @@ int Run(const Options& o) {
         return Larkmoor::Game::Inst ? Larkmoor::MakeCoreReport(*Larkmoor::Game::Inst).ToJson()
                                     : nlohmann::json();
     });
-    Report::SetSection("ui", [&ui, &rt, &loc] {
+    Report::SetSection("ui", [&ui, &rt, &loc, &pressCounter] {
         nlohmann::json controls = nlohmann::json::array();
         for (const auto& c : Larkmoor::ListInteractableControls(ui, rt.scene()))
             controls.push_back(
@@ -300,9 +319,12 @@ int Run(const Options& o) {
                  {"kind", c.kind},
                  {"label", c.label},
                  {"rect", {c.screenRect.x, c.screenRect.y, c.screenRect.width, c.screenRect.height}},
-                 {"enabled", c.enabled}});
+                 {"enabled", c.enabled},
+                 {"clicks", c.clicks}});
         return nlohmann::json{{"language", std::string(Larkmoor::LocLanguageName(loc->currentLanguage))},
                               {"pointerOverUI", ui.pressConsumed()},
+                              {"pressesTakenByUI", pressCounter.takenByUI},
+                              {"pressesReachingGame", pressCounter.reachingGame},
                               {"controls", controls}};
     });
 

@@ -32,6 +32,7 @@ void Selectable::Fields(FieldVisitor& v) {
 
 void UIButton::Click() {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
+    ++clickCount_;
     onClick.Invoke();
     // Copied: a callback may add or remove listeners, or destroy the button's panel later.
     auto callbacks = callbacks_;

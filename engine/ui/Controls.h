@@ -101,12 +101,15 @@ public:
 
     // What a tap does (also usable from code and tests).
     void Click();
+    // Taps that ran the button's action, for the run report.
+    int clickCount() const { return clickCount_; }
 
     void OnPointerClick(const PointerEventData&) override;
     void Fields(FieldVisitor& v) override;
 
 private:
     std::vector<std::function<void()>> callbacks_;
+    int clickCount_ = 0;
 };
 
 class UISlider : public Selectable {

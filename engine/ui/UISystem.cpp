@@ -316,6 +316,7 @@ std::vector<UIControlInfo> UISystem::ListControls(Scene& scene) {
         if (auto* label = s->gameObject()->GetComponentInChildren<UIText>()) info.label = label->text;
         info.screenRect = r;
         info.enabled = s->IsInteractable();
+        if (auto* b = dynamic_cast<UIButton*>(s)) info.clicks = b->clickCount();
         out.push_back(std::move(info));
     }
     return out;

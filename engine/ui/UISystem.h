@@ -33,6 +33,7 @@ struct UIControlInfo {
     std::string label;     // text of the first label below it ("" when none)
     Rect screenRect;       // pixels
     bool enabled = false;  // would take a tap now
+    int clicks = 0;        // taps that ran a button's action
 };
 
 class UISystem : public RuntimeSystem {
