@@ -77,10 +77,8 @@ void Pencil::Disable() {
 }
 
 void Pencil::SetUi(bool _ui) {
+    // Only the layer changes: the pencil's parts keep their own drawing order.
     const int layer = lark::Layers::NameToLayer(_ui ? "UI" : "Default");
-    std::vector<lark::RendererComponent*> renderers;
-    gameObject()->GetComponentsInChildren(renderers, true);
-    for (auto* r : renderers) r->sortingOrder = 20;
     if (layer < 0) return;
     std::vector<lark::GameObject*> stack{gameObject()};
     while (!stack.empty()) {

@@ -25,11 +25,9 @@ void LevelHints::Fields(lark::FieldVisitor& _v) {
 }
 
 const std::vector<lark::LineRenderer*>& LevelHints::HintLines() {
-    if (linesOf_ != gameObject()) {
-        lines_.clear();
-        for (auto* o : hintLineObjects) lines_.push_back(o ? o->GetComponent<lark::LineRenderer>() : nullptr);
-        linesOf_ = gameObject();
-    }
+    // Refilled on every call (the list keeps its room), so authored changes are seen at once.
+    lines_.clear();
+    for (auto* o : hintLineObjects) lines_.push_back(o ? o->GetComponent<lark::LineRenderer>() : nullptr);
     return lines_;
 }
 

@@ -65,7 +65,6 @@ private:
     void ReleasePencil();
     Pencil* fadingPencil_ = nullptr;  // the last tracing pencil, while it fades out
     std::vector<lark::LineRenderer*> lines_;
-    const lark::GameObject* linesOf_ = nullptr;
 };
 
 // What buying a hint needs from the game and the HUD.
