@@ -157,9 +157,15 @@ void RoutineScheduler::ResumeWaiting(WaitKind kind) {
 }
 
 void RoutineScheduler::Compact() {
-    auto it = std::stable_partition(tasks_.begin(), tasks_.end(), [](auto& t) { return !t->done; });
-    for (auto j = it; j != tasks_.end(); ++j) spare_.push_back(std::move(*j));
-    tasks_.erase(it, tasks_.end());
+    // In place, keeping order; finished records go to the spare list (no allocation once warm).
+    size_t kept = 0;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        if (tasks_[i]->done)
+            spare_.push_back(std::move(tasks_[i]));
+        else
+            tasks_[kept++] = std::move(tasks_[i]);
+    }
+    tasks_.resize(kept);
 }
 
 }  // namespace lark
