@@ -1,0 +1,255 @@
+#pragma once
+// A headless game with the in-level screens: settings in memory, the text table, the game
+// manager with a small content tree, the drawing manager, physics, a canvas with the panel
+// manager, the HUD, the end-of-round screen, a popups screen with the advert notice and a
+// stand-in level-select screen. Pictures are drawn by the software renderer.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platformsvc/AdsFake.h"
+#include "engine/platformsvc/PlatformServices.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/render/Text.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/MemorySettingsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/CoreContext.h"
+#include "game/core/Game.h"
+#include "game/core/RemoteSync.h"
+#include "game/drawing/DrawingContent.h"
+#include "game/drawing/DrawingGame.h"
+#include "game/drawing/DrawingManager.h"
+#include "game/foundation/Pooling.h"
+#include "game/level/LevelHooks.h"
+#include "game/level/LevelSegment.h"
+#include "game/loc/LocManager.h"
+#include "game/rewards/AdUnavailableOverlay.h"
+#include "game/rewards/EorScreen.h"
+#include "game/rewards/PNL_EOR.h"
+#include "game/services/AdManager.h"
+#include "game/ui/UiSetup.h"
+#include "game/ui/binding/DisplayFields.h"
+#include "game/ui/hud/HudScreen.h"
+#include "game/ui/hud/PNL_HUD.h"
+#include "game/ui/hud/ScreenKit.h"
+#include "game/ui/panels/Panel.h"
+#include "game/ui/panels/PanelBuilder.h"
+#include "game/ui/panels/Popups.h"
+
+namespace ScreenTest {
+
+inline std::string AssetRoot() {
+    const char* env = std::getenv("LARKMOOR_ASSETS");
+    return env ? env : LARKMOOR_SOURCE_DIR "/assets";
+}
+
+// Records the level changes the screens ask for instead of running them.
+class RecordingHooks : public Larkmoor::LevelHooks {
+public:
+    struct Call {
+        bool progress, skip, eor;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> transitions;
+    void SegmentTransition(bool _p, bool _s, bool _e) override { transitions.push_back({_p, _s, _e}); }
+    void DelayedRestart(float) override {}
+    std::string CharacterArtFor(Larkmoor::Environment) const override { return {}; }
+};
+
+class ScreenScene : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 540, kHeight = 960;
+
+    lark::MemorySettingsStore store;
+    std::unique_ptr<Larkmoor::ScopedCoreContext> context;
+    std::unique_ptr<Larkmoor::LocManager> loc;
+    lark::FakeAds ads;
+    std::unique_ptr<lark::ScopedPlatformServices> services;
+    lark::Runtime runtime;
+    lark::PhysicsSystem physics{runtime};
+    lark::Input input;
+    std::unique_ptr<lark::Renderer> renderer = lark::CreateSoftwareRenderer(kWidth, kHeight);
+    lark::FontLibrary fonts;
+    lark::RenderSystem render{*renderer};
+    lark::UISystem ui{&input, renderer.get(), &fonts};
+    Larkmoor::DrawingTemplates drawingTemplates;
+    RecordingHooks hooks;
+
+    Larkmoor::Game* game = nullptr;
+    Larkmoor::DrawingManager* drawing = nullptr;
+    Larkmoor::PanelManager* panels = nullptr;
+    Larkmoor::PNL_HUD* hud = nullptr;
+    Larkmoor::PNL_EOR* eor = nullptr;
+    Larkmoor::PopupWindowUI* popups = nullptr;
+    lark::GameObject* uiRoot = nullptr;
+    lark::GameObject* level = nullptr;
+    Larkmoor::LevelSegment* segment = nullptr;
+
+    void SetUp() override {
+        Larkmoor::Game::ResetClassState();
+        Larkmoor::Pooling::ResetForTests();
+        Larkmoor::AdManager::ResetClassState();
+        Larkmoor::RemoteSync::ResetCurrentValues();
+        Larkmoor::ScreenLinks::Reset();
+        lark::Layers::ResetNames();
+        context = std::make_unique<Larkmoor::ScopedCoreContext>(
+            Larkmoor::CoreContext{&store, nullptr, nullptr, AssetRoot()});
+        lark::PlatformServices platform;
+        platform.ads = &ads;
+        services = std::make_unique<lark::ScopedPlatformServices>(platform);
+        loc = std::make_unique<Larkmoor::LocManager>(AssetRoot(), store);
+        loc->Start(Larkmoor::LocLanguages::English);
+        lark::ContentLibrary::Global().SetRoot(AssetRoot());
+        Larkmoor::LevelHooks::Set(&hooks);
+
+        runtime.AddSystem(&input);
+        lark::Input::SetCurrent(&input);
+        runtime.AddSystem(&render);
+        runtime.AddSystem(&ui);
+
+        Larkmoor::RegisterUiContent();
+        Larkmoor::RegisterEorContent();
+
+        auto made = std::make_unique<Larkmoor::Game>();
+        made->contentFile.clear();
+        made->seasonDefinitions = Seasons();
+        Larkmoor::PencilDefinition grey;
+        grey.nameId = Larkmoor::LocIDs::Grey_Pencil;
+        grey.initiallyUnlocked = true;
+        made->pencils = {grey};
+        game = static_cast<Larkmoor::Game*>(
+            runtime.scene().CreateObject("Game")->AttachComponent(std::move(made)));
+        runtime.scene().CreateObject("Ads")->AddComponent<Larkmoor::AdManager>();
+
+        Larkmoor::DrawingGame::Install(nullptr);
+        drawing = Larkmoor::CreateDrawingManager(runtime.scene(), drawingTemplates);
+
+        BuildUi();
+        MakeLevel();
+        runtime.RunFrames(1);
+    }
+
+    void TearDown() override {
+        lark::Input::SetCurrent(nullptr);
+        runtime.scene().time().SetTimeScale(1);
+        Larkmoor::LevelHooks::Set(nullptr);
+        Larkmoor::ScreenLinks::Reset();
+        Larkmoor::IntField::ResetHub();
+        Larkmoor::EraserTutorialHud::EraserFtueActive = false;
+        for (auto* r : {&render}) runtime.RemoveSystem(r);
+        runtime.RemoveSystem(&ui);
+        runtime.RemoveSystem(&input);
+    }
+
+    static std::vector<Larkmoor::SeasonDefinition> Seasons() {
+        Larkmoor::SeasonDefinition season;
+        Larkmoor::SketchbookDefinition book;
+        for (int l = 0; l < 5; ++l)
+            book.levelSegments.push_back({"levels/test_" + std::to_string(l) + ".json", false});
+        season.sketchbookDefinitions.push_back(book);
+        return {season};
+    }
+
+    void BuildUi() {
+        uiRoot = runtime.scene().CreateObject("UI");
+        auto* canvas = uiRoot->AddComponent<lark::Canvas>();
+        canvas->referenceResolution = {1080, 1920};
+        canvas->matchWidthOrHeight = 0.5f;
+        uiRoot->AddComponent<lark::RectTransform>()->Stretch();
+
+        hud = Larkmoor::BuildHud(runtime.scene(), uiRoot);
+        eor = Larkmoor::BuildEor(runtime.scene(), uiRoot);
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(eor, nullptr);
+        Larkmoor::CreatePanel(runtime.scene(), uiRoot, Larkmoor::PanelID::LevelSelect, "LevelSelect");
+
+        // The popups screen: one container for the no-coins message, and the advert notice.
+        Larkmoor::Panel* popupPanel =
+            Larkmoor::CreatePanel(runtime.scene(), uiRoot, Larkmoor::PanelID::Popups, "Popups");
+        lark::GameObject* box = runtime.scene().CreateObject("NoCoins", popupPanel->gameObject());
+        box->AddComponent<lark::RectTransform>()->SetAnchored({0.5f, 0.5f}, {0, 0}, {700, 400});
+        box->AddComponent<Larkmoor::PopupWindowContainer>()->popupId = Larkmoor::PopupIDs::NoCoins;
+        popups = popupPanel->gameObject()->AddComponent<Larkmoor::PopupWindowUI>();
+        popups->popupPanel = popupPanel->gameObject();
+        Larkmoor::BuildAdUnavailableOverlay(runtime.scene(), popupPanel->gameObject());
+
+        auto made = std::make_unique<Larkmoor::PanelManager>();
+        made->popupController = popups;
+        panels = static_cast<Larkmoor::PanelManager*>(uiRoot->AttachComponent(std::move(made)));
+        panels->EnableScreenInstant(Larkmoor::PanelID::HUD);
+    }
+
+    // A level copy whose full lead is 6 units (2 for three stars).
+    void MakeLevel() {
+        level = runtime.scene().CreateObject("Level");
+        segment = level->AddComponent<Larkmoor::LevelSegment>();
+        segment->leadFor3Stars = 2;
+        game->CurrentLevelSegment = level;
+        Larkmoor::Game::maxLead = 6;
+        game->SetLeadLeft(6);
+    }
+
+    lark::GameObject* Find(const char* _name) const { return uiRoot->FindDescendant(_name); }
+
+    void Tap(lark::Vec2 _screen) {
+        lark::InputEvent e;
+        e.type = lark::InputEvent::Type::Pointer;
+        e.pointer = 0;
+        e.position = _screen;
+        e.action = lark::PointerAction::Down;
+        input.Inject(e);
+        runtime.RunFrames(1);
+        e.action = lark::PointerAction::Up;
+        input.Inject(e);
+        runtime.RunFrames(1);
+    }
+    // Taps the middle of a control as laid out.
+    void TapOn(const char* _name) {
+        lark::GameObject* o = Find(_name);
+        ASSERT_NE(o, nullptr) << _name;
+        auto* rt = o->GetComponent<lark::RectTransform>();
+        ASSERT_TRUE(rt && rt->laidOut()) << _name;
+        Tap(rt->screenRect().center());
+    }
+    void BackKey() {
+        lark::InputEvent e;
+        e.type = lark::InputEvent::Type::KeyDown;
+        e.key = lark::Key::Escape;
+        input.Inject(e);
+        runtime.RunFrames(1);
+    }
+    void Seconds(float _s) { runtime.RunFrames(static_cast<int>(_s * 60 + 0.5f)); }
+
+    void SetLanguage(Larkmoor::LocLanguages _language) {
+        loc->SetLanguage(_language);
+        Larkmoor::ApplyLabelLanguage();
+        runtime.RunFrames(1);
+    }
+
+    // The next frame, written under LARKMOOR_SCREENSHOT_DIR (or the working folder).
+    std::string Screenshot(const std::string& _name) {
+        namespace fs = std::filesystem;
+        const char* dir = std::getenv("LARKMOOR_SCREENSHOT_DIR");
+        fs::path out = dir ? fs::path(dir) : fs::current_path() / "screenshots";
+        fs::create_directories(out);
+        runtime.RunFrames(1);
+        const std::string path = (out / (_name + ".png")).string();
+        EXPECT_TRUE(renderer->WritePng(path));
+        return path;
+    }
+};
+
+}  // namespace ScreenTest
