@@ -199,6 +199,34 @@ public:
     static bool InDailyChallenge;
     static int levelDeaths;
 
+    // --- round flow ---------------------------------------------------------------------------
+    // Entering, replaying and leaving levels. The round flow component (game/round) installs
+    // itself here; without one these log and do nothing.
+    class RoundFlowOps {
+    public:
+        virtual ~RoundFlowOps() = default;
+        virtual void StartRound(int _levelIndex, bool isDailyChallenge) = 0;
+        virtual void StartQuickPlay(int season, int sketchbook, int level) = 0;
+        virtual void SegmentTransition(bool _progress, bool _skipTransition, bool _eor) = 0;
+        virtual void StartLevel() = 0;
+        virtual void SpawnPlayer() = 0;
+        virtual void RemoveCurrentLevel() = 0;
+        virtual void DelayedRestart(float _delay) = 0;
+        virtual void NextLevelProgression() = 0;
+        virtual void NextChallengeProgression() = 0;
+    };
+    static RoundFlowOps* roundFlow;
+
+    void StartRound(int _levelIndex, bool isDailyChallenge);
+    void StartQuickPlay(int season, int sketchbook, int level);
+    void SegmentTransition(bool _progress, bool _skipTransition, bool _eor);
+    void StartLevel();
+    void SpawnPlayer();
+    void RemoveCurrentLevel();
+    void DelayedRestart(float _delay);
+    void NextLevelProgression();
+    void NextChallengeProgression();
+
     // --- back key -----------------------------------------------------------------------------
     // In priority order; the screens install them.
     std::vector<BackKeyRule> backKeyRules;

@@ -1,0 +1,56 @@
+#pragma once
+// What the round flow reaches outside the level and the drawing code: the in-level HUD, the
+// end-of-round screen, the menus' quick-play record and currency bar, the advert and analytics
+// gateways. The screens install an implementation when they exist; until then the defaults
+// below answer (adverts and analytics go to the game's gateways, the screens' parts do
+// nothing), so a round can be played with any subset of the screens built.
+
+#include <string>
+#include <string_view>
+
+#include "engine/platformsvc/AnalyticsService.h"
+
+namespace Larkmoor {
+
+class RoundLinks {
+public:
+    virtual ~RoundLinks() = default;
+
+    // --- in-level HUD ---------------------------------------------------------------------------
+    // Level number label and the star marks on the lead bar.
+    virtual void InitForLevel() {}
+    virtual void SetScratchieTicketShown(bool _shown) { (void)_shown; }
+    // The HUD's lock button.
+    virtual void SetHudLocked(bool _locked) { (void)_locked; }
+    virtual void ShowHintPrompt() {}
+
+    // --- end-of-round screen --------------------------------------------------------------------
+    virtual void PrepareEor(int _stars, int _coins, bool _reset) { (void)_stars, (void)_coins, (void)_reset; }
+    // "Animations", "Rating" or "Finished"; empty while there is no such screen.
+    virtual std::string EorPhase() const { return {}; }
+
+    // --- menus ------------------------------------------------------------------------------------
+    // The quick-play position becomes the current position.
+    virtual void RecordQuickPlay() {}
+    virtual void SetCurrencyStarsShown(bool _shown) { (void)_shown; }
+    // The season-select screen moves on to the next season after the last level of one.
+    virtual void SeasonSelectNextSeason() {}
+    // Buttons on the daily challenges screen (one per challenge level of today).
+    virtual int DailyChallengeButtonCount() const { return 0; }
+
+    // --- services -------------------------------------------------------------------------------
+    // Whether a coin boost is running now.
+    virtual bool CoinBoostActive() const { return false; }
+    virtual void CheckForInterstitial();
+    virtual void DesignEvent(std::string_view _event);
+    virtual void ProgressionEvent(lark::ProgressionStatus _status, std::string_view _p1, std::string_view _p2,
+                                  std::string_view _p3, int _score);
+    // A death for the analytics manager's counters.
+    virtual void RecordDeath();
+
+    static RoundLinks& Current();
+    // Not owned; null puts back the defaults.
+    static void Set(RoundLinks* _links);
+};
+
+}  // namespace Larkmoor
