@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +93,48 @@ bool IsLeftToRight(char32_t c) {
 bool IsRunNeutral(char32_t c) {
     return c == ' ' || c == '.' || c == ',' || c == ':' || c == '-' || c == '/' || c == '%' || c == '+' ||
            c == '\'';
+}
+
+// Letters and digits of scripts written left to right; in right-to-left text each stretch
+// of them keeps its own order.
+bool IsStrongLeftToRight(char32_t c) {
+    return IsLeftToRight(c) || (c >= 0x0370 && c <= 0x03FF) || (c >= 0x0400 && c <= 0x0482) ||
+           (c >= 0x048A && c <= 0x052F) || (c >= 0x0E01 && c <= 0x0E30) || (c >= 0x0E32 && c <= 0x0E33) ||
+           (c >= 0x0E40 && c <= 0x0E46) || (c >= 0x0E4F && c <= 0x0E5B) || (c >= 0x1100 && c <= 0x11FF) ||
+           (c >= 0x3041 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) ||
+           (c >= 0xFF41 && c <= 0xFF5A) || (c >= 0xFF66 && c <= 0xFFDC);
+}
+
+// End of the left-to-right stretch whose first character ends at `from`: later strong
+// characters, the marks on them and the neutrals between them.
+size_t LeftToRightStretchEnd(std::string_view s, size_t from) {
+    size_t end = from, j = from;
+    while (j < s.size()) {
+        size_t n = j;
+        char32_t c = NextCodePoint(s, n);
+        if (IsStrongLeftToRight(c) || (IsMark(c) && j == end)) {
+            end = n;
+        } else if (!IsRunNeutral(c)) {
+            break;
+        }
+        j = n;
+    }
+    return end;
+}
+
+// Characters with no picture of their own: they ride in the run of the character before.
+bool IsInvisible(char32_t c) {
+    return c < 0x20 || (c >= 0x200B && c <= 0x200F) || c == 0x2060 || (c >= 0xFE00 && c <= 0xFE0F) ||
+           c == 0xFEFF;
+}
+
+// Characters at home in any script (spaces, digits, punctuation, marks): they stay in the
+// face of the character before them when it has them, so "Level 12" is one run.
+bool IsWeak(char32_t c) {
+    if (c < 0x80) return !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+    return IsSpace(c) || IsMark(c) || (c >= 0xA1 && c <= 0xBF) || (c >= 0x2000 && c <= 0x206F) ||
+           (c >= 0x3000 && c <= 0x3003) || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
 }
 
 std::string_view TrimRight(std::string_view s) {
@@ -390,27 +434,189 @@ std::string FontLibrary::FontPath(FontRole role, TextLanguage language) {
     return f ? f->path : std::string();
 }
 
-bool FontLibrary::Prepare(Face* face, TextLanguage language, int pixelSize) {
+FontLibrary::Chain& FontLibrary::ChainFor(FontRole role, TextLanguage language) {
+    int r = static_cast<int>(role), l = static_cast<int>(language);
+    Chain& chain = chains_[r][l];
+    if (chainBuilt_[r][l]) return chain;
+    chainBuilt_[r][l] = true;
+    chain.role = role;
+    chain.rightToLeft = IsRightToLeft(language);
+    auto add = [&](TextLanguage x) {
+        for (int k = 0; k < chain.count; ++k)
+            if (chain.languages[k] == x) return;
+        if (chain.count < Chain::kMaxFaces) chain.languages[chain.count++] = x;
+    };
+    add(language);
+    // Thai and Arabic faces carry no Latin letters (Thai not even digits); the Latin face
+    // carries no ideographs. Names and numbers borrow from the next face that has them.
+    switch (language) {
+        case TextLanguage::Latin:
+            add(TextLanguage::Japanese);
+            break;
+        case TextLanguage::ChineseSimplified:
+        case TextLanguage::ChineseTraditional:
+        case TextLanguage::Japanese:
+        case TextLanguage::Korean:
+            add(TextLanguage::Latin);
+            break;
+        case TextLanguage::Thai:
+        case TextLanguage::Arabic:
+            add(TextLanguage::Latin);
+            add(TextLanguage::Japanese);
+            break;
+    }
+    return chain;
+}
+
+FontLibrary::Face* FontLibrary::ChainFace(Chain& chain, int k) {
+    if (k < 0 || k >= chain.count) return nullptr;
+    if (!chain.opened[k]) {
+        // Earlier faces first, so a face that stands in for a missing one is not listed twice.
+        for (int j = 0; j < k; ++j) ChainFace(chain, j);
+        chain.opened[k] = true;
+        Face* f = Resolve(chain.role, chain.languages[k]);
+        for (int j = 0; j < k && f; ++j)
+            if (chain.faces[j] == f) f = nullptr;
+        chain.faces[k] = f && f->font ? f : nullptr;
+    }
+    return chain.faces[k];
+}
+
+bool FontLibrary::Provides(Chain& chain, int k, char32_t cp) {
+    Face* f = ChainFace(chain, k);
+    return f && TTF_GlyphIsProvided32(f->font, cp);
+}
+
+int FontLibrary::Covering(Chain& chain, char32_t cp) {
+    for (int k = 0; k < chain.count; ++k)
+        if (Provides(chain, k, cp)) return k;
+    return -1;
+}
+
+void FontLibrary::SplitRuns(Chain& chain, std::string_view line, std::vector<Run>& runs) {
+    runs.clear();
+    size_t ltrEnd = 0;  // right-to-left text: end of the left-to-right stretch being walked
+    for (size_t i = 0; i < line.size();) {
+        size_t k = i;
+        char32_t cp = NextCodePoint(line, k);
+        bool ltr = true;
+        if (chain.rightToLeft) {
+            if (i >= ltrEnd && IsStrongLeftToRight(cp)) ltrEnd = LeftToRightStretchEnd(line, k);
+            ltr = i < ltrEnd;
+        }
+        int prev = runs.empty() ? -1 : runs.back().face;
+        int face;
+        if (IsInvisible(cp)) {
+            face = prev >= 0 ? prev : 0;
+        } else if (prev >= 0 && IsWeak(cp) && Provides(chain, prev, cp)) {
+            face = prev;
+        } else {
+            face = Covering(chain, cp);
+            // Nobody has it: the run's own face shows its missing-glyph box.
+            if (face < 0) face = prev >= 0 ? prev : 0;
+        }
+        if (!runs.empty() && runs.back().face == face && runs.back().leftToRight == ltr)
+            runs.back().end = static_cast<uint32_t>(k);
+        else
+            runs.push_back(
+                Run{static_cast<uint32_t>(i), static_cast<uint32_t>(k), static_cast<uint8_t>(face), ltr});
+        i = k;
+    }
+}
+
+void FontLibrary::VisualOrder(const Chain& chain, const std::vector<Run>& runs,
+                              std::vector<uint32_t>& order) {
+    order.resize(runs.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    if (!chain.rightToLeft) return;
+    // Right to left overall; each group of left-to-right runs turned back to reading order.
+    std::reverse(order.begin(), order.end());
+    for (size_t a = 0; a < order.size();) {
+        if (!runs[order[a]].leftToRight) {
+            ++a;
+            continue;
+        }
+        size_t b = a;
+        while (b < order.size() && runs[order[b]].leftToRight) ++b;
+        std::reverse(order.begin() + static_cast<std::ptrdiff_t>(a),
+                     order.begin() + static_cast<std::ptrdiff_t>(b));
+        a = b;
+    }
+}
+
+bool FontLibrary::Prepare(Face* face, int pixelSize) {
     if (!face || !face->font) return false;
     pixelSize = std::max(pixelSize, 1);
     if (face->size != pixelSize) {
         if (TTF_SetFontSize(face->font, pixelSize) != 0) return false;
         face->size = pixelSize;
     }
-    TTF_SetFontDirection(face->font, IsRightToLeft(language) ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-    TTF_SetFontScriptName(face->font, ScriptTag(language));
     return true;
+}
+
+bool FontLibrary::PrepareRun(Chain& chain, const Run& run, int pixelSize) {
+    Face* face = ChainFace(chain, run.face);
+    if (!Prepare(face, pixelSize)) return false;
+    // Each run is shaped on its own, in its own direction and script.
+    bool rtl = chain.rightToLeft && !run.leftToRight;
+    TTF_SetFontDirection(face->font, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(
+        face->font, chain.rightToLeft && run.leftToRight ? "Latn" : ScriptTag(chain.languages[run.face]));
+    return true;
+}
+
+int FontLibrary::RunWidth(Chain& chain, std::string_view line, const Run& run, int pixelSize) {
+    scratch_.assign(line.substr(run.begin, run.end - run.begin));
+    if (!PrepareRun(chain, run, pixelSize)) return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(chain.faces[run.face]->font, scratch_.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+int FontLibrary::LineWidth(Chain& chain, std::string_view line, int pixelSize) {
+    if (line.empty()) return 0;
+    SplitRuns(chain, line, runs_);
+    int w = 0;
+    for (const Run& run : runs_) w += RunWidth(chain, line, run, pixelSize);
+    return w;
+}
+
+uint32_t FontLibrary::FacesUsed(Chain& chain, const std::vector<std::string>& lines) {
+    // The label's own face always counts, so its lines keep their spacing whatever they hold.
+    uint32_t faces = 1;
+    for (const std::string& line : lines) {
+        SplitRuns(chain, line, runs_);
+        for (const Run& run : runs_) faces |= 1u << run.face;
+    }
+    return faces;
+}
+
+FontLibrary::LineMetrics FontLibrary::Metrics(Chain& chain, uint32_t faces, int pixelSize) {
+    // Lines are tall enough for the tallest face on them, with one baseline for all.
+    LineMetrics m;
+    int descent = 0;
+    for (int k = 0; k < chain.count; ++k) {
+        if (!(faces & (1u << k))) continue;
+        Face* f = ChainFace(chain, k);
+        if (!Prepare(f, pixelSize)) continue;
+        int ascent = TTF_FontAscent(f->font);
+        m.ascent = std::max(m.ascent, ascent);
+        descent = std::max(descent, TTF_FontHeight(f->font) - ascent);
+        m.skip = std::max(m.skip, TTF_FontLineSkip(f->font));
+    }
+    m.height = m.ascent + descent;
+    return m;
 }
 
 bool FontLibrary::GlyphsProvided(FontRole role, TextLanguage language, std::string_view utf8,
                                  std::vector<char32_t>* missing) {
-    Face* f = Resolve(role, language);
-    if (!f) return false;
+    Chain& chain = ChainFor(role, language);
+    if (!ChainFace(chain, 0)) return false;
     bool all = true;
     for (size_t i = 0; i < utf8.size();) {
         char32_t cp = NextCodePoint(utf8, i);
-        if (cp < 0x20 || IsSpace(cp) || cp == 0x200C || cp == 0x200D) continue;
-        if (!TTF_GlyphIsProvided32(f->font, cp)) {
+        if (IsInvisible(cp) || IsSpace(cp)) continue;
+        if (Covering(chain, cp) < 0) {
             all = false;
             if (missing) missing->push_back(cp);
         }
@@ -418,15 +624,8 @@ bool FontLibrary::GlyphsProvided(FontRole role, TextLanguage language, std::stri
     return all;
 }
 
-int FontLibrary::LineWidth(Face* face, std::string_view line) {
-    if (line.empty()) return 0;
-    scratch_.assign(line);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(face->font, scratch_.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
-void FontLibrary::Wrap(Face* face, std::string_view text, int maxWidth, std::vector<std::string>& lines) {
+void FontLibrary::Wrap(Chain& chain, int pixelSize, std::string_view text, int maxWidth,
+                       std::vector<std::string>& lines) {
     lines.clear();
     size_t start = 0;
     while (true) {
@@ -438,7 +637,9 @@ void FontLibrary::Wrap(Face* face, std::string_view text, int maxWidth, std::vec
             lines.emplace_back(para);
         } else {
             std::string line;
-            auto fits = [&](std::string_view s) { return LineWidth(face, TrimRight(s)) <= maxWidth; };
+            auto fits = [&](std::string_view s) {
+                return LineWidth(chain, TrimRight(s), pixelSize) <= maxWidth;
+            };
             auto pushLine = [&]() {
                 lines.emplace_back(TrimRight(line));
                 line.clear();
@@ -515,31 +716,31 @@ void FontLibrary::Wrap(Face* face, std::string_view text, int maxWidth, std::vec
 
 void FontLibrary::WrapLines(std::string_view text, FontRole role, TextLanguage language, int pixelSize,
                             int maxWidth, std::vector<std::string>& lines) {
-    Face* f = Resolve(role, language);
+    Chain& chain = ChainFor(role, language);
     lines.clear();
-    if (!Prepare(f, language, pixelSize)) return;
-    Wrap(f, text, maxWidth, lines);
+    if (!Prepare(ChainFace(chain, 0), pixelSize)) return;
+    Wrap(chain, pixelSize, text, maxWidth, lines);
 }
 
 int FontLibrary::MeasureLine(std::string_view text, FontRole role, TextLanguage language, int pixelSize) {
-    Face* f = Resolve(role, language);
-    if (!Prepare(f, language, pixelSize)) return 0;
-    return LineWidth(f, text);
+    Chain& chain = ChainFor(role, language);
+    if (!Prepare(ChainFace(chain, 0), pixelSize)) return 0;
+    return LineWidth(chain, text, pixelSize);
 }
 
-int FontLibrary::FitSizeWith(Face* face, TextLanguage language, std::string_view text, int minSize,
-                             int maxSize, int boxWidth, int boxHeight, float lineSpacing) {
+int FontLibrary::FitSizeWith(Chain& chain, std::string_view text, int minSize, int maxSize, int boxWidth,
+                             int boxHeight, float lineSpacing) {
     minSize = std::max(minSize, 1);
     maxSize = std::max(maxSize, minSize);
     auto fits = [&](int size) {
-        if (!Prepare(face, language, size)) return false;
-        Wrap(face, text, boxWidth, lines_);
+        if (!Prepare(ChainFace(chain, 0), size)) return false;
+        Wrap(chain, size, text, boxWidth, lines_);
         if (boxWidth > 0)
             for (const auto& l : lines_)
-                if (LineWidth(face, l) > boxWidth) return false;
+                if (LineWidth(chain, l, size) > boxWidth) return false;
         if (boxHeight <= 0) return true;
-        float h = TTF_FontLineSkip(face->font) * lineSpacing * (static_cast<int>(lines_.size()) - 1) +
-                  TTF_FontHeight(face->font);
+        LineMetrics m = Metrics(chain, FacesUsed(chain, lines_), size);
+        float h = m.skip * lineSpacing * (static_cast<int>(lines_.size()) - 1) + m.height;
         return h <= boxHeight;
     };
     int lo = minSize, hi = maxSize, best = minSize;
@@ -557,90 +758,113 @@ int FontLibrary::FitSizeWith(Face* face, TextLanguage language, std::string_view
 
 int FontLibrary::FitSize(std::string_view text, FontRole role, TextLanguage language, int minSize,
                          int maxSize, int boxWidth, int boxHeight, float lineSpacing) {
-    Face* f = Resolve(role, language);
-    if (!f) return minSize;
-    return FitSizeWith(f, language, text, minSize, maxSize, boxWidth, boxHeight, lineSpacing);
+    Chain& chain = ChainFor(role, language);
+    if (!ChainFace(chain, 0)) return minSize;
+    return FitSizeWith(chain, text, minSize, maxSize, boxWidth, boxHeight, lineSpacing);
 }
 
 TextLabel FontLibrary::Build(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight) {
     TextLabel label;
-    Face* face = Resolve(style.role, style.language);
+    Chain& chain = ChainFor(style.role, style.language);
+    Face* face = ChainFace(chain, 0);
     if (!face) return label;
     int outline = std::max(0, static_cast<int>(std::lround(style.outlineWidth)));
     int wrapWidth = style.wrap && boxWidth > 0 ? std::max(1, static_cast<int>(boxWidth) - 2 * outline) : 0;
-    int size =
-        style.autoSize
-            ? FitSizeWith(face, style.language, text, static_cast<int>(std::lround(style.minSize)),
-                          static_cast<int>(std::lround(style.maxSize)), wrapWidth,
-                          boxHeight > 0 ? static_cast<int>(boxHeight) - 2 * outline : 0, style.lineSpacing)
-            : std::max(1, static_cast<int>(std::lround(style.size)));
-    if (!Prepare(face, style.language, size)) return label;
-    Wrap(face, text, wrapWidth, lines_);
-    bool rtl = IsRightToLeft(style.language);
+    int size = style.autoSize ? FitSizeWith(chain, text, static_cast<int>(std::lround(style.minSize)),
+                                            static_cast<int>(std::lround(style.maxSize)), wrapWidth,
+                                            boxHeight > 0 ? static_cast<int>(boxHeight) - 2 * outline : 0,
+                                            style.lineSpacing)
+                              : std::max(1, static_cast<int>(std::lround(style.size)));
+    if (!Prepare(face, size)) return label;
+    Wrap(chain, size, text, wrapWidth, lines_);
+    LineMetrics metrics = Metrics(chain, FacesUsed(chain, lines_), size);
     Color32 fill = Color32::From(style.color);
     Color32 edge = Color32::From(style.outlineColor);
     SDL_Color fillColor{fill.r, fill.g, fill.b, 255};
     SDL_Color edgeColor{edge.r, edge.g, edge.b, 255};
 
-    struct LineSurfaces {
+    // One piece per run, placed along its line in visual order and on the shared baseline.
+    struct Piece {
         SDL_Surface* fill = nullptr;
         SDL_Surface* edge = nullptr;
-        int width = 0;
+        size_t line = 0;
+        int x = 0, y = 0;
     };
-    std::vector<LineSurfaces> rendered(lines_.size());
-    std::string shown;
+    std::vector<Piece> pieces;
+    std::vector<int> lineWidths(lines_.size(), 0);
     int width = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].empty()) continue;
-        if (rtl)
-            ReorderLeftToRightRuns(lines_[i], shown);
-        else
-            shown = lines_[i];
-        rendered[i].fill = TTF_RenderUTF8_Blended(face->font, shown.c_str(), fillColor);
-        if (outline > 0) {
-            TTF_SetFontOutline(face->font, outline);
-            rendered[i].edge = TTF_RenderUTF8_Blended(face->font, shown.c_str(), edgeColor);
-            TTF_SetFontOutline(face->font, 0);
+        const std::string& line = lines_[i];
+        if (line.empty()) continue;
+        SplitRuns(chain, line, runs_);
+        VisualOrder(chain, runs_, order_);
+        int pen = 0, right = 0;
+        for (uint32_t r : order_) {
+            const Run& run = runs_[r];
+            int advance = RunWidth(chain, line, run, size);
+            Face* f = chain.faces[run.face];
+            if (!f) continue;
+            Piece piece;
+            piece.line = i;
+            piece.x = pen;
+            piece.y = metrics.ascent - TTF_FontAscent(f->font);
+            piece.fill = TTF_RenderUTF8_Blended(f->font, scratch_.c_str(), fillColor);
+            if (outline > 0) {
+                TTF_SetFontOutline(f->font, outline);
+                piece.edge = TTF_RenderUTF8_Blended(f->font, scratch_.c_str(), edgeColor);
+                TTF_SetFontOutline(f->font, 0);
+            }
+            if (piece.edge) right = std::max(right, pen + piece.edge->w);
+            pen += advance;
+            right = std::max(right, pen + 2 * outline);
+            if (piece.fill || piece.edge) pieces.push_back(piece);
         }
-        rendered[i].width = rendered[i].edge   ? rendered[i].edge->w
-                            : rendered[i].fill ? rendered[i].fill->w + 2 * outline
-                                               : 0;
-        width = std::max(width, rendered[i].width);
+        lineWidths[i] = right;
+        width = std::max(width, right);
     }
-    float skip = TTF_FontLineSkip(face->font) * style.lineSpacing;
-    int height = static_cast<int>(std::ceil(skip * (static_cast<int>(lines_.size()) - 1))) +
-                 TTF_FontHeight(face->font) + 2 * outline;
+    float skip = metrics.skip * style.lineSpacing;
+    int height = static_cast<int>(std::ceil(skip * (static_cast<int>(lines_.size()) - 1))) + metrics.height +
+                 2 * outline;
     label.lineCount = static_cast<int>(lines_.size());
     label.pixelSize = size;
-    label.rightToLeft = rtl;
+    label.rightToLeft = chain.rightToLeft;
     if (width > 0 && height > 0) {
         auto texture = std::make_shared<Texture>(width, height);
         std::vector<Color32>& px = texture->MutableRawTopDown();
-        for (size_t i = 0; i < rendered.size(); ++i) {
-            const LineSurfaces& r = rendered[i];
-            if (!r.fill && !r.edge) continue;
+        auto origin = [&](const Piece& p) {
+            int w = lineWidths[p.line];
             int x = style.hAlign == HAlign::Left    ? 0
-                    : style.hAlign == HAlign::Right ? width - r.width
-                                                    : (width - r.width) / 2;
-            int y = static_cast<int>(std::lround(skip * static_cast<float>(i)));
-            if (r.edge) Composite(r.edge, px, width, height, x, y);
-            if (r.fill) Composite(r.fill, px, width, height, x + outline, y + outline);
-        }
+                    : style.hAlign == HAlign::Right ? width - w
+                                                    : (width - w) / 2;
+            int y = static_cast<int>(std::lround(skip * static_cast<float>(p.line)));
+            return std::pair<int, int>{x + p.x, y + p.y};
+        };
+        // Every outline under every fill, so a run's outline never covers its neighbour.
+        for (const Piece& p : pieces)
+            if (p.edge) {
+                auto [x, y] = origin(p);
+                Composite(p.edge, px, width, height, x, y);
+            }
+        for (const Piece& p : pieces)
+            if (p.fill) {
+                auto [x, y] = origin(p);
+                Composite(p.fill, px, width, height, x + outline, y + outline);
+            }
         texture->SetName("text");
         label.texture = std::move(texture);
         label.width = width;
         label.height = height;
     }
-    for (auto& r : rendered) {
-        if (r.fill) SDL_FreeSurface(r.fill);
-        if (r.edge) SDL_FreeSurface(r.edge);
+    for (Piece& p : pieces) {
+        if (p.fill) SDL_FreeSurface(p.fill);
+        if (p.edge) SDL_FreeSurface(p.edge);
     }
     return label;
 }
 
 const TextLabel& FontLibrary::Render(std::string_view text, const TextStyle& style, float boxWidth,
                                      float boxHeight) {
-    Face* face = Resolve(style.role, style.language);
+    Face* face = ChainFace(ChainFor(style.role, style.language), 0);
     if (!face || text.empty()) return empty_;
     Color32 fill = Color32::From(style.color), edge = Color32::From(style.outlineColor);
     int outline = std::max(0, static_cast<int>(std::lround(style.outlineWidth)));
@@ -654,7 +878,7 @@ const TextLabel& FontLibrary::Render(std::string_view text, const TextStyle& sty
          static_cast<int32_t>(fill.r << 16 | fill.g << 8 | fill.b),
          outline > 0 ? static_cast<int32_t>(edge.r << 16 | edge.g << 8 | edge.b) : 0, outline,
          static_cast<int32_t>(style.hAlign) | (style.wrap ? 16 : 0), static_cast<int32_t>(style.language),
-         static_cast<int32_t>(std::lround(style.lineSpacing * 100)), 0},
+         static_cast<int32_t>(std::lround(style.lineSpacing * 100)), static_cast<int32_t>(style.role)},
         text};
     auto found = index_->map.find(key);
     if (found != index_->map.end()) {

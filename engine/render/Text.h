@@ -1,6 +1,7 @@
 #pragma once
-// Text: fonts found at run time among the system's font packages, per-language faces,
-// wrapping, auto-size, alignment, and a bounded cache of rendered labels.
+// Text: fonts found at run time among the system's font packages, per-language faces with
+// a short fallback chain for characters a face lacks, wrapping, auto-size, alignment, and a
+// bounded cache of rendered labels.
 
 #include <cstdint>
 #include <list>
@@ -69,8 +70,9 @@ public:
     // File of the face used for the role and language (a fallback when the proper one is
     // missing); empty when there is no font at all.
     std::string FontPath(FontRole role, TextLanguage language);
-    // True when every visible character of the text has a glyph in the face. Missing code
-    // points are appended to `missing` when given.
+    // True when every visible character of the text has a glyph in some face of the
+    // language's chain (its own face, then the fallbacks). Code points no face has are
+    // appended to `missing` when given.
     bool GlyphsProvided(FontRole role, TextLanguage language, std::string_view utf8,
                         std::vector<char32_t>* missing = nullptr);
 
@@ -80,7 +82,7 @@ public:
     // Breaks text into lines no wider than maxWidth pixels (0: only at line breaks).
     void WrapLines(std::string_view text, FontRole role, TextLanguage language, int pixelSize, int maxWidth,
                    std::vector<std::string>& lines);
-    // Pixel width of one line as it would be drawn.
+    // Pixel width of one line as it would be drawn, each run in the face that has it.
     int MeasureLine(std::string_view text, FontRole role, TextLanguage language, int pixelSize);
     // Largest whole pixel size in [minSize, maxSize] whose wrapped text fits the box.
     int FitSize(std::string_view text, FontRole role, TextLanguage language, int minSize, int maxSize,
@@ -97,13 +99,45 @@ private:
     struct Entry;
     struct Index;
 
+    // The faces a label of one role and language draws with: its own face first, then
+    // fallbacks for what it lacks. Fallback faces are opened only when a character needs one.
+    struct Chain {
+        static constexpr int kMaxFaces = 4;
+        FontRole role = FontRole::Body;
+        TextLanguage languages[kMaxFaces] = {};
+        Face* faces[kMaxFaces] = {};
+        bool opened[kMaxFaces] = {};
+        int count = 0;
+        bool rightToLeft = false;
+    };
+    // A stretch of one line drawn with one face in one direction (byte offsets).
+    struct Run {
+        uint32_t begin = 0, end = 0;
+        uint8_t face = 0;
+        bool leftToRight = true;
+    };
+    struct LineMetrics {
+        int ascent = 0, height = 0, skip = 0;
+    };
+
     Face* Resolve(FontRole role, TextLanguage language);
     Face* Open(const std::string& path, const std::string& familyHint);
-    bool Prepare(Face* face, TextLanguage language, int pixelSize);
-    int LineWidth(Face* face, std::string_view line);
-    void Wrap(Face* face, std::string_view text, int maxWidth, std::vector<std::string>& lines);
-    int FitSizeWith(Face* face, TextLanguage language, std::string_view text, int minSize, int maxSize,
-                    int boxWidth, int boxHeight, float lineSpacing);
+    Chain& ChainFor(FontRole role, TextLanguage language);
+    Face* ChainFace(Chain& chain, int k);
+    bool Provides(Chain& chain, int k, char32_t cp);
+    int Covering(Chain& chain, char32_t cp);
+    void SplitRuns(Chain& chain, std::string_view line, std::vector<Run>& runs);
+    void VisualOrder(const Chain& chain, const std::vector<Run>& runs, std::vector<uint32_t>& order);
+    bool Prepare(Face* face, int pixelSize);
+    bool PrepareRun(Chain& chain, const Run& run, int pixelSize);
+    int RunWidth(Chain& chain, std::string_view line, const Run& run, int pixelSize);
+    int LineWidth(Chain& chain, std::string_view line, int pixelSize);
+    uint32_t FacesUsed(Chain& chain, const std::vector<std::string>& lines);
+    LineMetrics Metrics(Chain& chain, uint32_t faces, int pixelSize);
+    void Wrap(Chain& chain, int pixelSize, std::string_view text, int maxWidth,
+              std::vector<std::string>& lines);
+    int FitSizeWith(Chain& chain, std::string_view text, int minSize, int maxSize, int boxWidth,
+                    int boxHeight, float lineSpacing);
     TextLabel Build(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight);
     std::string FindFile(std::string_view fileName) const;
 
@@ -114,6 +148,8 @@ private:
     bool proper_[2][kTextLanguageCount] = {};
     bool tried_[2][kTextLanguageCount] = {};
     bool ttfStarted_ = false;
+    Chain chains_[2][kTextLanguageCount];
+    bool chainBuilt_[2][kTextLanguageCount] = {};
 
     size_t capacity_;
     std::list<Entry> lru_;  // front is the most recent
@@ -121,6 +157,8 @@ private:
     uint64_t hits_ = 0, misses_ = 0;
     TextLabel empty_;
     std::vector<std::string> lines_;
+    std::vector<Run> runs_;
+    std::vector<uint32_t> order_;
     std::string scratch_;
 };
 
