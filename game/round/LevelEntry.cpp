@@ -176,18 +176,22 @@ std::vector<lark::Vec2> CurrentHintLineWorld() {
     return world;
 }
 
-CommandLineLevelEntry::CommandLineLevelEntry(LevelAddress _address, bool _drawHint)
+CommandLineLevelEntry::CommandLineLevelEntry(std::optional<LevelAddress> _address, bool _drawHint)
     : address_(_address), drawHint_(_drawHint) {
     if (!drawHint_) phase_ = Phase::Done;
 }
 
 void CommandLineLevelEntry::EndFrame(lark::Runtime&) {
-    if (entered_ || !problem_.empty()) return;
+    if (ready_ || !problem_.empty()) return;
+    if (!address_) {
+        ready_ = true;  // only watching for a level to draw in
+        return;
+    }
     if (!RoundFlow::Inst) {
         problem_ = "no round flow in the scene";
         return;
     }
-    if (std::string why = CheckLevelAddress(address_); !why.empty()) {
+    if (std::string why = CheckLevelAddress(*address_); !why.empty()) {
         problem_ = why;
         phase_ = Phase::Done;
         return;
@@ -196,8 +200,8 @@ void CommandLineLevelEntry::EndFrame(lark::Runtime&) {
     if (PanelManager* panels = PanelManager::Instance; panels && panels->GetPanel(PanelID::HUD))
         panels->EnableOnlyScreen(PanelID::HUD);
     if (auto* audio = lark::AudioPlayer::Current()) audio->Play("UI_LevelStart");
-    RoundFlow::Inst->StartQuickPlay(address_.season, address_.sketchbook, address_.level);
-    entered_ = true;
+    RoundFlow::Inst->StartQuickPlay(address_->season, address_->sketchbook, address_->level);
+    entered_ = ready_ = true;
 }
 
 void CommandLineLevelEntry::Inject(lark::Vec2 _world, int _action) {
@@ -213,7 +217,7 @@ void CommandLineLevelEntry::Inject(lark::Vec2 _world, int _action) {
 }
 
 void CommandLineLevelEntry::SampleInput(lark::Runtime& _runtime) {
-    if (!entered_ || phase_ == Phase::Done) return;
+    if (!ready_ || phase_ == Phase::Done) return;
     switch (phase_) {
         case Phase::WaitForLevel: {
             const RoundFlow* flow = RoundFlow::Inst;

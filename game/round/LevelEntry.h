@@ -39,7 +39,9 @@ public:
     // World units a finger covers per second while tracing the hint.
     static constexpr float kFingerSpeed = 3.0f;
 
-    CommandLineLevelEntry(LevelAddress _address, bool _drawHint);
+    // Without an address no level is entered: the hint is drawn in whatever level is shown
+    // first (entered from the menus or by an input script).
+    CommandLineLevelEntry(std::optional<LevelAddress> _address, bool _drawHint);
 
     void SampleInput(lark::Runtime& _runtime) override;
     void EndFrame(lark::Runtime& _runtime) override;
@@ -54,8 +56,9 @@ private:
     enum class Phase { WaitForLevel, Drawing, Release, Done };
     void Inject(lark::Vec2 _world, int _action);
 
-    LevelAddress address_;
+    std::optional<LevelAddress> address_;
     bool drawHint_ = false;
+    bool ready_ = false;  // the first frame has ended
     bool entered_ = false;
     Phase phase_ = Phase::WaitForLevel;
     std::vector<lark::Vec2> hint_;

@@ -8,6 +8,7 @@
 #include "engine/runtime/Report.h"
 #include "game/drawing/DrawnLine.h"
 #include "game/round/LevelEntry.h"
+#include "game/round/RoundSetup.h"
 
 using namespace Larkmoor;
 using namespace Larkmoor::roundtest;
@@ -133,6 +134,26 @@ TEST_F(LevelEntryTest, TheDrawnHintStartsTheLevelAndTheCharacterWalksToTheGoal) 
     EXPECT_EQ(level["lines"][0]["bodyType"], "dynamic") << "a line touching no anchor falls";
     EXPECT_EQ(j["round"]["coins"], links.eors[0].coins);
     EXPECT_EQ(j["round"]["jackpotStars"], 0);
+}
+
+TEST_F(LevelEntryTest, WithoutALevelTheHintIsDrawnInTheLevelEnteredFromTheMenu) {
+    LevelSpec spec;
+    spec.withHint = true;
+    spec.withCrate = false;
+    Build({{3}}, spec);
+    std::string error;
+    entry = MakeCommandLineLevelEntry(std::nullopt, true, &error);
+    ASSERT_NE(entry, nullptr) << error;
+    runtime().AddSystem(entry.get());
+    Seconds(1);
+    EXPECT_TRUE(drawing->LineInstances.empty()) << "no level, nothing drawn";
+    EnterLevel(0, 0, 1);
+    Seconds(1.5f);
+    EXPECT_FALSE(entry->Entered());
+    EXPECT_TRUE(entry->HintDrawn());
+    EXPECT_EQ(drawing->LineInstances.size(), 1u);
+    EXPECT_FALSE(MakeCommandLineLevelEntry("0:x:0", false, &error));
+    EXPECT_NE(error.find("0:x:0"), std::string::npos);
 }
 
 TEST_F(LevelEntryTest, ALevelWithoutAHintSaysSo) {
