@@ -321,16 +321,27 @@ void RoundFlow::CompleteLevel(Game& _game, LevelSegment& _segment) {
 
 void RoundFlow::StartFade(float _duration, const Call& _call) {
     fading_ = true;
+    const uint64_t fade = ++fadeSerial_;
+    // A newer transition replaces a running one (the fader drops its callbacks the same way).
+    if (fallbackFade_) StopRoutine(fallbackFade_);
+    fallbackFade_ = {};
     if (Fader::Inst) {
         Fader::Inst->StartFade(
-            _duration, [this, _call] { FadeMidpoint(_call); }, [this, _call] { FadeFinish(_call); });
-        return;
+            _duration,
+            [this, _call, fade] {
+                midpointOfFade_ = fade;
+                FadeMidpoint(_call);
+            },
+            [this, _call] { FadeFinish(_call); });
+        // A fader under an inactive screen cannot run: the flow must not hang on it.
+        if (Fader::Inst->isActiveAndEnabled() || midpointOfFade_ == fade) return;
+        lark::Log::Warning("The screen fader is not active; the level transition runs without it");
     }
-    // No screen fader in the scene (tools, tests): the same two steps on the same clock.
-    StartRoutine([](RoundFlow* self, float duration, Call call) -> lark::Routine {
+    fallbackFade_ = StartRoutine([](RoundFlow* self, float duration, Call call) -> lark::Routine {
         if (duration > 0) co_await lark::WaitForSeconds(duration * 0.5f);
         self->FadeMidpoint(call);
         if (duration > 0) co_await lark::WaitForSeconds(duration * 0.5f);
+        self->fallbackFade_ = {};
         self->FadeFinish(call);
     }(this, _duration, _call));
 }

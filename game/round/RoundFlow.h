@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 #include "game/core/Game.h"
 #include "game/ui/panels/PanelID.h"
 
@@ -104,6 +105,9 @@ private:
     int roundCoins_ = 0;
     int transitions_ = 0;
     bool installed_ = false;
+    uint64_t fadeSerial_ = 0;
+    uint64_t midpointOfFade_ = 0;
+    lark::RoutineHandle fallbackFade_;
 
     std::unique_ptr<RoundLevelHooks> levelHooks_;
     std::unique_ptr<RoundDrawingGame> drawingGame_;

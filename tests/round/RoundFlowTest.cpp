@@ -90,6 +90,7 @@ TEST_F(RoundFlowTest, ADeathReplaysTheSameLevelAfterTheDelayAndAsksForAnIntersti
     EXPECT_EQ(flow->Transitions(), before) << "the replay waits for the character's death delay";
     Seconds(0.2f);
     EXPECT_EQ(flow->Transitions(), before + 1);
+    EXPECT_EQ(links.interstitialChecks, 0) << "the advert waits for the covered screen";
     PastFade();
 
     EXPECT_EQ(Copy(), copy) << "a replay reuses the level copy";
@@ -117,6 +118,27 @@ TEST_F(RoundFlowTest, ADeathReplaysTheSameLevelAfterTheDelayAndAsksForAnIntersti
     EXPECT_EQ(Game::levelDeaths, 0);
     NextLevel();
     EXPECT_EQ(links.interstitialChecks, 2);
+}
+
+TEST_F(RoundFlowTest, WithoutAScreenFaderTransitionsKeepTheirTiming) {
+    withFader = false;
+    Build({{3}});
+    EnterLevel(0, 0, 0);
+    ASSERT_NE(Copy(), nullptr);
+    EXPECT_TRUE(drawing->enabled());
+    FirstLine();
+    Die();
+    Seconds(0.5f + kTransition * 0.4f);
+    EXPECT_EQ(Character(), nullptr) << "midpoint not reached yet";
+    Seconds(kTransition * 0.2f);
+    EXPECT_NE(Character(), nullptr);
+    // Transitions started while one runs replace it: only the last one finishes.
+    game().SegmentTransition(false, false, true);
+    Frames(2);
+    game().SegmentTransition(false, false, true);
+    PastFade();
+    EXPECT_EQ(links.Events("LevelStart").size(), 2u) << "the entry and the last transition";
+    EXPECT_FALSE(flow->Fading());
 }
 
 TEST_F(RoundFlowTest, ADeathCutsceneRestartsAfterItsLengthWithoutClearingLinesAgain) {

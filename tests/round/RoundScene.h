@@ -221,6 +221,7 @@ protected:
         lark::GameObject* okay = scene().CreateObject("Okay", popupsPanel->gameObject());
         okay->AddComponent<PopupWindowContainer>()->popupId = PopupIDs::Okay;
 
+        if (!withFader) return;
         lark::GameObject* fader = scene().CreateObject("Fader", ui);
         fader->AddComponent<lark::CanvasGroup>();
         fader->AddComponent<Fader>();
@@ -350,6 +351,7 @@ protected:
     DrawingManager* drawing = nullptr;
     lark::GameObject* ui = nullptr;
     lark::GameObject* cameraObject = nullptr;
+    bool withFader = true;  // set before Build
 
 private:
     ScopedCoreContext context_;
