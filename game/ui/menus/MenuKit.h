@@ -1,0 +1,166 @@
+#pragma once
+// The look shared by every menu screen and the pieces they are built from: rounded cards with
+// a thick dark outline, one bold display face for titles and numbers, buttons that sink and
+// darken when pressed, icons drawn as shapes (stars, coins, hints, locks, arrows...), and a
+// label that shows a row of the text table.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Text.h"
+#include "engine/ui/Graphic.h"
+#include "game/loc/UILocLabelBase.h"
+
+namespace lark {
+class GameObject;
+class RectTransform;
+class Scene;
+class UIButton;
+}  // namespace lark
+
+namespace Larkmoor {
+
+// Colours and sizes of the menus (canvas units of the 1080 x 1920 reference), read from
+// "ui/menu_style.json" when the game has one.
+struct MenuStyle {
+    lark::Color paper{0.953f, 0.918f, 0.847f, 1};
+    lark::Color paperDark{0.902f, 0.855f, 0.765f, 1};
+    lark::Color ink{0.165f, 0.133f, 0.188f, 1};
+    lark::Color card{1.0f, 0.98f, 0.94f, 1};
+    lark::Color primary{0.478f, 0.765f, 0.431f, 1};    // play, confirm
+    lark::Color secondary{0.459f, 0.620f, 0.882f, 1};  // other entries
+    lark::Color neutral{0.929f, 0.894f, 0.820f, 1};    // small round buttons
+    lark::Color buttonText{1, 1, 1, 1};
+    lark::Color star{1.0f, 0.792f, 0.239f, 1};
+    lark::Color starEmpty{0.851f, 0.816f, 0.745f, 1};
+    lark::Color coin{0.949f, 0.690f, 0.180f, 1};
+    lark::Color hint{0.424f, 0.769f, 0.941f, 1};
+    lark::Color lock{0.604f, 0.604f, 0.635f, 1};
+    lark::Color badge{0.910f, 0.341f, 0.290f, 1};
+    lark::Color comingSoon{0.737f, 0.706f, 0.655f, 1};
+    float outline = 8;
+    float corner = 36;
+    float buttonHeight = 160;  // about 9 mm on a phone
+    float smallButton = 150;   // round icon buttons
+    float titleSize = 84;
+    float bodySize = 48;
+    float panelFade = 0.25f;
+
+    // Missing keys keep their defaults; a missing file keeps them all.
+    static MenuStyle Load(const std::string& _assetRoot);
+    static MenuStyle& Current();
+};
+
+enum class MenuIconKind {
+    Star,
+    Coin,
+    Hint,
+    Lock,
+    Gear,
+    ArrowLeft,
+    ArrowRight,
+    Play,
+    Home,
+    Sound,
+    Music,
+    Globe,
+    Plus,
+    Pencil,
+    Calendar,
+    Puzzle,
+    Wheel,
+    Gift,
+    Bolt,
+    Book,
+};
+
+// An icon drawn from shapes into its rectangle, with the cards' dark outline.
+class MenuIcon : public lark::Graphic {
+    LARK_COMPONENT(MenuIcon)
+public:
+    MenuIcon() { raycastTarget = false; }
+    MenuIconKind kind = MenuIconKind::Star;
+    lark::Color outlineColor{0.165f, 0.133f, 0.188f, 1};
+    float outlineWidth = 6;  // canvas units
+    // A diagonal bar across the icon (muted sound).
+    bool crossed = false;
+
+    void Draw(const lark::UIDrawContext& _context) override;
+    void Fields(lark::FieldVisitor& _v) override;
+};
+
+// A label showing one row of the text table, with "[0]", "[1]" substitutions.
+class MenuLocText : public lark::Component, public UILocLabelBase {
+    LARK_COMPONENT(MenuLocText)
+public:
+    MenuLocText() : UILocLabelBase("MenuLocText") {}
+    MenuLocText(const MenuLocText& _other);
+
+    std::string key;  // the row's key in the table's first column (rows are found by key)
+
+    // Picks the row by key and shows it; "" keeps the row number.
+    void SetKey(std::string_view _key);
+    void SetSubstitutes(std::vector<std::string> _values);
+    lark::UIText* Text() const;
+
+    void Awake() override;
+    void OnEnable() override { Refresh(); }
+    void Fields(lark::FieldVisitor& _v) override;
+
+protected:
+    bool IsTextInitialised() const override { return true; }
+    void Init() override {}
+    void SetTextContent(const std::string& _text) override;
+};
+
+// The row number of a key of the text table; 0 when there is no manager or no such row.
+int LocRowForKey(std::string_view _key);
+// The text of a key in the current language; the key itself when it is not in the table.
+std::string LocText(std::string_view _key);
+// Makes every label draw with the faces of the current language's script.
+void ApplyTextLanguage();
+
+// Rectangle helpers (canvas units, y down).
+void PlaceRect(lark::RectTransform& _rect, lark::Vec2 _anchorMin, lark::Vec2 _anchorMax, lark::Vec2 _position,
+               lark::Vec2 _size, lark::Vec2 _pivot = {0.5f, 0.5f});
+void StretchRect(lark::RectTransform& _rect, float _left = 0, float _top = 0, float _right = 0,
+                 float _bottom = 0);
+
+// Builds menu pieces with one style.
+class MenuKit {
+public:
+    MenuKit(lark::Scene& _scene, const MenuStyle& _style) : scene_(_scene), style_(_style) {}
+
+    const MenuStyle& style() const { return style_; }
+    lark::Scene& scene() const { return scene_; }
+
+    // A bare rectangle filling its parent.
+    lark::GameObject* Node(lark::GameObject* _parent, const std::string& _name);
+    // A rounded card with the thick outline.
+    lark::GameObject* Card(lark::GameObject* _parent, const std::string& _name, lark::Color _fill,
+                           float _corner = -1);
+    // A text filling its parent; auto-sized between 40% and 100% of _size so it never overflows.
+    lark::UIText* Label(lark::GameObject* _parent, const std::string& _name, const std::string& _text,
+                        lark::FontRole _role, float _size, lark::Color _color);
+    // The same, showing a row of the table by key.
+    MenuLocText* LocLabel(lark::GameObject* _parent, const std::string& _name, const std::string& _key,
+                          lark::FontRole _role, float _size, lark::Color _color);
+    // A rounded button card. The caption, when a key is given, is a display-face label.
+    lark::UIButton* Button(lark::GameObject* _parent, const std::string& _name, lark::Color _fill,
+                           const std::string& _captionKey = "", float _captionSize = -1);
+    // A round button with an icon.
+    lark::UIButton* IconButton(lark::GameObject* _parent, const std::string& _name, MenuIconKind _icon,
+                               lark::Color _fill);
+    MenuIcon* Icon(lark::GameObject* _parent, const std::string& _name, MenuIconKind _kind,
+                   lark::Color _color);
+    // A small red "new" badge at the top-right corner of its parent.
+    lark::GameObject* Badge(lark::GameObject* _parent, const std::string& _name);
+
+private:
+    lark::Scene& scene_;
+    MenuStyle style_;
+};
+
+}  // namespace Larkmoor

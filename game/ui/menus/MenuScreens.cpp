@@ -1,0 +1,365 @@
+#include "game/ui/menus/MenuScreens.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/CoreContext.h"
+#include "game/core/Game.h"
+#include "game/core/Settings.h"
+#include "game/foundation/EdUtils.h"
+#include "game/loc/LocManager.h"
+#include "game/ui/menus/LevelInfo.h"
+#include "game/ui/menus/MenuCommon.h"
+#include "game/ui/menus/MenuKit.h"
+#include "game/ui/menus/MenuServices.h"
+#include "game/ui/panels/Nav.h"
+#include "game/ui/panels/Panel.h"
+#include "game/ui/panels/Popups.h"
+
+namespace Larkmoor {
+
+using namespace menus_detail;
+
+// --- shared ----------------------------------------------------------------------------------------
+
+MenuServices& MenuServices::Get() {
+    static MenuServices services;
+    return services;
+}
+
+namespace {
+lark::AudioPlayer* Audio() {
+    if (auto* a = CoreContext::Current().audio) return a;
+    return lark::AudioPlayer::Current();
+}
+float GameTime() {
+    lark::Runtime* rt = lark::Runtime::Current();
+    return rt ? rt->time().time() : 0.0f;
+}
+}  // namespace
+
+void MenuPlay(std::string_view _event) {
+    if (auto* a = Audio()) a->Play(_event);
+}
+void MenuStop(std::string_view _event) {
+    if (auto* a = Audio()) a->Stop(_event);
+}
+bool MenuIsPlaying(std::string_view _event) {
+    auto* a = Audio();
+    return a && a->IsPlaying(_event);
+}
+void MenuStopCategory(std::string_view _category) {
+    if (auto* a = Audio()) a->StopCategory(_category);
+}
+
+namespace menus_detail {
+lark::Routine WaitThen(std::function<bool()> _condition, std::function<void()> _then) {
+    while (!_condition()) co_await lark::NextFrame();
+    if (_then) _then();
+}
+PanelManager* Panels() {
+    return PanelManager::Instance;
+}
+Game* GameInst() {
+    return Game::Inst;
+}
+}  // namespace menus_detail
+
+bool UpdateSeen(const char* _key) {
+    const int fallback = std::string_view(_key) == MenuKeys::LevelSelectUpdateSeen ? 1 : 0;
+    return CoreContext::Store().GetInt(_key, fallback) == 1;
+}
+
+void MarkUpdateSeen(const char* _key) {
+    CoreContext::Store().SetInt(_key, 1);
+}
+
+int LevelButtonsPerPage(lark::Vec2 _screen) {
+    const float longSide = std::max(_screen.x, _screen.y);
+    const float shortSide = std::min(_screen.x, _screen.y);
+    if (shortSide <= 0) return PNL_LevelSelect::NumButtonsDefault;
+    return longSide / shortSide < 1.5f ? PNL_LevelSelect::NumButtonsIpad : PNL_LevelSelect::NumButtonsDefault;
+}
+
+// --- title -----------------------------------------------------------------------------------------
+
+void PNL_MainMenu::OnEnable() {
+    MenuPlay("Anim_Splash");
+}
+
+void PNL_MainMenu::OnDestroy() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void PNL_MainMenu::BtnTapToPlay() {
+    MenuServices& services = MenuServices::Get();
+    if (services.firstInteraction) services.firstInteraction();
+    if (services.showBanner) services.showBanner();
+    Game* game = GameInst();
+    PanelManager* panels = Panels();
+    if (!game || !panels) return;
+    if (game->GetStarRating(0, 0, 0) > 0) {
+        lark::SettingsStore& store = CoreContext::Store();
+        PopupMessageBase* popups = panels->popupController;
+        if (store.GetInt(MenuKeys::SeasonPopupShown, 1) != whatsNewVersion) {
+            if (popups) popups->PopupOrQueue(PopupIDs::WhatsNew);
+            store.SetInt(MenuKeys::SeasonPopupShown, whatsNewVersion);
+        } else if (services.freePenWantsPopup && services.freePenWantsPopup()) {
+            if (popups) popups->PopupOrQueue(PopupIDs::FreePen);
+            if (services.markFreePenPopupShown) services.markFreePenPopupShown();
+        }
+        panels->SwitchToScreen(PanelID::MainMenu, PanelID::GameSelect);
+        return;
+    }
+    // A new player goes straight into the first level.
+    panels->SwitchToScreen(PanelID::MainMenu, PanelID::HUD);
+    if (services.startQuickPlay)
+        services.startQuickPlay(0, 0, 0);
+    else
+        lark::Log::Warning("Quick play has no round flow to start");
+    MenuPlay("UI_LevelStart");
+}
+
+void PNL_MainMenu::Fields(lark::FieldVisitor& _v) {
+    _v.Field("whatsNewVersion", whatsNewVersion);
+}
+
+// --- game selection hub ----------------------------------------------------------------------------
+
+void PNL_GameSelect::Awake() {
+    Inst = this;
+    ScheduleNextAnim();
+    StartRoutine(EdUtils::NextFrame([this] {
+        for (lark::Animator* a : anims)
+            if (a && a != miniGameAnim) a->SetEnabled(false);
+    }));
+    if (GameInst()) SetQuickPlay();
+}
+
+void PNL_GameSelect::OnDestroy() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void PNL_GameSelect::ScheduleNextAnim() {
+    nextAnimTime = GameTime() + lark::Random::Global().Range(minAnimInterval, maxAnimInterval);
+}
+
+void PNL_GameSelect::SetQuickPlay() {
+    Game* g = GameInst();
+    if (!g) return;
+    quickPlaySeasonIndex = g->CurrentSeasonIndex();
+    quickPlaySketchbookIndex = g->CurrentSketchbookIndex();
+    quickPlayLevelIndex = g->CurrentLevelIndex;
+}
+
+void PNL_GameSelect::IncrementQuickPlay() {
+    Game* g = GameInst();
+    if (!g) return;
+    const int levels = static_cast<int>(g->CurrentSketchbook().levelSegments.size());
+    const int books = static_cast<int>(g->CurrentSketchbookDefinitions().size());
+    const int seasons = static_cast<int>(g->seasonDefinitions.size());
+    if (quickPlayLevelIndex < levels - 1) {
+        ++quickPlayLevelIndex;
+    } else if (quickPlaySketchbookIndex < books - 1) {
+        quickPlayLevelIndex = 0;
+        ++quickPlaySketchbookIndex;
+    } else if (quickPlaySeasonIndex < seasons - 1) {
+        quickPlayLevelIndex = 0;
+        quickPlaySketchbookIndex = 0;
+        ++quickPlaySeasonIndex;
+    }
+}
+
+int PNL_GameSelect::QuickPlayLevel() {
+    Game* g = GameInst();
+    if (!g) return quickPlayLevelIndex + 1;
+    return g->GetSketchbookStartIndex(quickPlaySeasonIndex, quickPlaySketchbookIndex) + quickPlayLevelIndex +
+           1;
+}
+
+void PNL_GameSelect::OnEnable() {
+    StartRoutine(WaitThen([] { return GameInst() != nullptr; }, [this] { Refresh(); }));
+}
+
+void PNL_GameSelect::Refresh() {
+    Game* g = GameInst();
+    if (levelNumberText) levelNumberText->SetText(std::to_string(QuickPlayLevel()));
+    const LevelTemplate* level = nullptr;
+    if (quickPlaySeasonIndex >= 0 && quickPlaySeasonIndex < static_cast<int>(g->seasonDefinitions.size())) {
+        const auto& books =
+            g->seasonDefinitions[static_cast<size_t>(quickPlaySeasonIndex)].sketchbookDefinitions;
+        if (quickPlaySketchbookIndex >= 0 && quickPlaySketchbookIndex < static_cast<int>(books.size())) {
+            const auto& levels = books[static_cast<size_t>(quickPlaySketchbookIndex)].levelSegments;
+            if (quickPlayLevelIndex >= 0 && quickPlayLevelIndex < static_cast<int>(levels.size()))
+                level = &levels[static_cast<size_t>(quickPlayLevelIndex)];
+        }
+    }
+    if (playButtonImage) {
+        const int env = static_cast<int>(level ? ReadLevelInfo(level->path).environment : Environment::Metro);
+        const std::string sprite = env < static_cast<int>(playButtonEnvironmentSprites.size())
+                                       ? playButtonEnvironmentSprites[static_cast<size_t>(env)]
+                                       : "";
+        if (!sprite.empty()) {
+            playButtonImage->texturePath = sprite;
+            playButtonImage->texture = nullptr;
+        } else if (env < static_cast<int>(playButtonEnvironmentColors.size())) {
+            playButtonImage->color = playButtonEnvironmentColors[static_cast<size_t>(env)];
+        }
+    }
+    if (playButtonAnim && Game::TotalStars == 0) playButtonAnim->Play("FTUEIdle");
+    SetActive(levelSelectNotificaion, !UpdateSeen(MenuKeys::LevelSelectUpdateSeen));
+    SetActive(pensNotificaion, !UpdateSeen(MenuKeys::PensUpdateSeen));
+    SetActive(dailyChallengesNotificaion, !UpdateSeen(MenuKeys::DailyChallengesUpdateSeen));
+    SetActive(minigamesNotificaion, !UpdateSeen(MenuKeys::MinigamesUpdateSeen));
+}
+
+void PNL_GameSelect::Update() {
+    if (anims.empty() || GameTime() < nextAnimTime) return;
+    if (animIndex < 0 || animIndex >= static_cast<int>(shuffledAnims.size())) {
+        shuffledAnims = EdUtils::Shuffled(anims);
+        animIndex = 0;
+    }
+    if (lark::Animator* a = shuffledAnims[static_cast<size_t>(animIndex)]) {
+        a->SetEnabled(true);
+        if (a->HasState("Idle")) a->Play("Idle", 0, 0);
+    }
+    ++animIndex;
+    ScheduleNextAnim();
+}
+
+void PNL_GameSelect::BtnOpenCurrentLevel() {
+    if (PanelManager* p = Panels()) p->SwitchToScreen(PanelID::GameSelect, PanelID::HUD);
+    MenuServices& services = MenuServices::Get();
+    if (services.startQuickPlay)
+        services.startQuickPlay(quickPlaySeasonIndex, quickPlaySketchbookIndex, quickPlayLevelIndex);
+    else
+        lark::Log::Warning("Quick play has no round flow to start");
+    MenuPlay("UI_LevelStart");
+}
+
+void PNL_GameSelect::ToggleAnims(bool _on) {
+    for (lark::Animator* a : anims)
+        if (a) SetActive(a->gameObject(), _on);
+    SetActive(mainAnim, _on);
+}
+
+void PNL_GameSelect::Fields(lark::FieldVisitor& _v) {
+    _v.Ref("levelNumberText", levelNumberText);
+    _v.Field("playButtonEnvironmentSprites", playButtonEnvironmentSprites);
+    _v.Ref("playButtonImage", playButtonImage);
+    _v.Ref("playButtonAnim", playButtonAnim);
+    RefList(_v, "anims", anims);
+    _v.Ref("miniGameAnim", miniGameAnim);
+    _v.Object("mainAnim", mainAnim);
+    _v.Field("minAnimInterval", minAnimInterval);
+    _v.Field("maxAnimInterval", maxAnimInterval);
+    _v.Object("levelSelectNotificaion", levelSelectNotificaion);
+    _v.Object("pensNotificaion", pensNotificaion);
+    _v.Object("dailyChallengesNotificaion", dailyChallengesNotificaion);
+    _v.Object("minigamesNotificaion", minigamesNotificaion);
+}
+
+// --- settings --------------------------------------------------------------------------------------
+
+void PNL_Settings::OnDestroy() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void PNL_Settings::BtnToggleSoundMute() {
+    if (Settings::Inst) Settings::Inst->ToggleSoundMute();
+}
+
+void PNL_Settings::BtnToggleMusicMute() {
+    if (Settings::Inst) Settings::Inst->ToggleMusicMute();
+}
+
+namespace {
+void StepLanguage(bool _forward) {
+    if (!LocManager::instance) return;
+    LocNotifier().ChangeLanguage(_forward);
+    ApplyTextLanguage();
+}
+}  // namespace
+
+void PNL_Settings::BtnNextLanguage() {
+    StepLanguage(true);
+}
+
+void PNL_Settings::BtnPrevLanguage() {
+    StepLanguage(false);
+}
+
+void PNL_Settings::BtnPrivacyPolicy() {
+    if (MenuServices::Get().openUrl && !privacyUrl.empty()) MenuServices::Get().openUrl(privacyUrl);
+}
+
+void PNL_Settings::BtnTermsOfService() {
+    if (MenuServices::Get().openUrl && !termsUrl.empty()) MenuServices::Get().openUrl(termsUrl);
+}
+
+void PNL_Settings::BtnCredits() {
+    if (PanelManager* p = Panels(); p && p->popupController)
+        p->popupController->PopupOrQueue(PopupIDs::Credits);
+}
+
+void PNL_Settings::BtnClose() {
+    if (PanelManager* p = Panels()) p->DisableScreen(PanelID::Settings);
+    CheckSeasonSelect();
+}
+
+void PNL_Settings::CheckSeasonSelect() {
+    PanelManager* p = Panels();
+    if (!p) return;
+    if (PNL_GameSelect::Inst && p->IsScreenEnabled(PanelID::GameSelect))
+        PNL_GameSelect::Inst->ToggleAnims(true);
+    if (PNL_SeasonSelect::Inst && p->IsScreenEnabled(PanelID::SeasonSelect))
+        PNL_SeasonSelect::Inst->ToggleAnims(true);
+}
+
+void PNL_Settings::Fields(lark::FieldVisitor& _v) {
+    _v.Ref("languageName", languageName);
+    _v.Field("privacyUrl", privacyUrl);
+    _v.Field("termsUrl", termsUrl);
+}
+
+// --- currency bar ----------------------------------------------------------------------------------
+
+void PNL_Currency::OnDestroy() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void PNL_Currency::OnEnable() {
+    PanelManager* p = Panels();
+    bool hide = false;
+    if (p)
+        for (PanelID id : {PanelID::SeasonSelect, PanelID::EOR, PanelID::Scratchie, PanelID::DrawIn,
+                           PanelID::DrawInSelect})
+            hide = hide || p->IsScreenEnabled(id);
+    SetActive(starDisplay, !hide);
+}
+
+void PNL_Currency::BtnAddCurrency() {
+    if (Game* g = GameInst()) g->SetTotalCoins(g->TotalCoins() + 1000);
+}
+
+void PNL_Currency::Fields(lark::FieldVisitor& _v) {
+    _v.Object("coinIcon", coinIcon);
+    _v.Object("hintIcon", hintIcon);
+    _v.Object("starDisplay", starDisplay);
+    _v.Object("hintDisplay", hintDisplay);
+    _v.Object("flyoutContainer", flyoutContainer);
+}
+
+void PNL_ComingSoon::BtnClose() {
+    if (PanelManager* p = Panels()) p->NavigateBack();
+}
+
+}  // namespace Larkmoor

@@ -1,0 +1,48 @@
+#pragma once
+// What the menus ask of the rest of the game that is not a screen: adverts, analytics, the
+// round flow, the free pen, the browser. Each hook is set by the part that owns the service;
+// an unset hook is a service that is not there (logged where that matters, never a crash).
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Larkmoor {
+
+struct MenuServices {
+    // Analytics: the first tap of the session, and design events ("SketchbookUnlock").
+    std::function<void()> firstInteraction;
+    std::function<void(const std::string&)> designEvent;
+
+    // Adverts: the bottom banner, and a rewarded video whose callback runs only when the
+    // player watched it to the end.
+    std::function<void()> showBanner;
+    std::function<void(const std::string& placement, std::function<void()> onRewarded)> showRewarded;
+
+    // Round flow: quick play at a position (new players, the hub's play button), and a round
+    // of the current sketchbook at a level index (level buttons).
+    std::function<void(int season, int sketchbook, int level)> startQuickPlay;
+    std::function<void(int level)> startRound;
+
+    // The free pen asks for its popup at start, and is told when it was queued.
+    std::function<bool()> freePenWantsPopup;
+    std::function<void()> markFreePenPopupShown;
+
+    // Opens a link in the platform's browser.
+    std::function<void(const std::string&)> openUrl;
+
+    // Where cached pictures (level buttons) are kept; empty: nothing is written to disk.
+    std::string dataDir;
+
+    static MenuServices& Get();
+    // Back to no services at all (tests).
+    static void Reset() { Get() = MenuServices{}; }
+};
+
+// The audio player, when there is one.
+void MenuPlay(std::string_view _event);
+void MenuStop(std::string_view _event);
+bool MenuIsPlaying(std::string_view _event);
+void MenuStopCategory(std::string_view _category);
+
+}  // namespace Larkmoor
