@@ -1,5 +1,6 @@
 #include "game/round/RoundFlow.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/audio/AudioPlayer.h"
@@ -20,6 +21,7 @@
 #include "game/level/Player.h"
 #include "game/round/RoundAdapters.h"
 #include "game/round/RoundLinks.h"
+#include "game/ui/hud/ScreenKit.h"
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/Popups.h"
 #include "game/ui/widgets/Widgets.h"
@@ -101,6 +103,9 @@ void RoundFlow::Install() {
     drawingGame_ = std::make_unique<RoundDrawingGame>();
     LevelHooks::Set(levelHooks_.get());
     DrawingGame::Install(drawingGame_.get());
+    ScreenLinks::removeCurrentLevel = [] {
+        if (Inst) Inst->RemoveCurrentLevel();
+    };
     Game::roundFlow = this;
     if (Game::Inst) Game::Inst->levelPhysicsEnabled = LevelPhysicsRuns;
     installed_ = true;
@@ -110,6 +115,7 @@ void RoundFlow::Uninstall() {
     if (!installed_) return;
     if (&LevelHooks::Current() == levelHooks_.get()) LevelHooks::Set(nullptr);
     if (&DrawingGame::Get() == drawingGame_.get()) DrawingGame::Install(nullptr);
+    ScreenLinks::removeCurrentLevel = nullptr;
     if (Game::roundFlow == this) Game::roundFlow = nullptr;
     if (Game::Inst) Game::Inst->levelPhysicsEnabled = nullptr;
     installed_ = false;
@@ -119,6 +125,8 @@ void RoundFlow::Uninstall() {
 // --- level copies ----------------------------------------------------------------------------------
 
 uint64_t RoundFlow::Register(lark::GameObject* _copy) {
+    for (auto it = copies_.begin(); it != copies_.end();)
+        it = Live(it->first) ? std::next(it) : copies_.erase(it);
     const uint64_t serial = nextSerial_++;
     copies_[serial] = _copy;
     return serial;
@@ -126,7 +134,13 @@ uint64_t RoundFlow::Register(lark::GameObject* _copy) {
 
 lark::GameObject* RoundFlow::Live(uint64_t _serial) const {
     auto it = copies_.find(_serial);
-    return it == copies_.end() ? nullptr : it->second;
+    if (it == copies_.end()) return nullptr;
+    // Someone else may have destroyed the copy: only one still at the top of the scene counts.
+    const lark::Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
+    if (!scene) return nullptr;
+    for (const auto& root : scene->roots())
+        if (root.get() == it->second) return root->destroyed() ? nullptr : it->second;
+    return nullptr;
 }
 
 uint64_t RoundFlow::SerialOf(const lark::GameObject* _copy) const {
