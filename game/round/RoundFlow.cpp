@@ -1,6 +1,7 @@
 #include "game/round/RoundFlow.h"
 
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "engine/audio/AudioPlayer.h"
@@ -76,10 +77,7 @@ RoundFlow::~RoundFlow() {
 }
 
 void RoundFlow::Awake() {
-    if (Inst && Inst != this) {
-        lark::Log::Error("A second round flow was created; the first one stays in charge");
-        return;
-    }
+    if (Inst && Inst != this) throw std::logic_error("A second RoundFlow was created; there is one per game");
     Inst = this;
     Install();
 }

@@ -70,6 +70,7 @@ public:
     // The ComingSoon notice through the panel manager's popups.
     static void ShowComingSoon();
 
+    // Throws std::logic_error when another round flow exists.
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
