@@ -93,6 +93,20 @@ nlohmann::json LevelSection() {
         character["position"] = nullptr;
     }
     j["character"] = std::move(character);
+
+    if (const CommandLineLevelEntry* entry = CommandLineLevelEntry::Active()) {
+        nlohmann::json e;
+        if (const auto& a = entry->Address())
+            e["requested"] = std::to_string(a->season) + ":" + std::to_string(a->sketchbook) + ":" +
+                             std::to_string(a->level);
+        else
+            e["requested"] = nullptr;
+        e["entered"] = entry->Entered();
+        e["drawHint"] = entry->DrawHint();
+        e["hintDrawn"] = entry->DrawHint() && entry->HintDrawn() && entry->Problem().empty();
+        e["problem"] = entry->Problem();
+        j["entry"] = std::move(e);
+    }
     return j;
 }
 
@@ -179,6 +193,11 @@ std::vector<lark::Vec2> CurrentHintLineWorld() {
 CommandLineLevelEntry::CommandLineLevelEntry(std::optional<LevelAddress> _address, bool _drawHint)
     : address_(_address), drawHint_(_drawHint) {
     if (!drawHint_) phase_ = Phase::Done;
+    active_ = this;
+}
+
+CommandLineLevelEntry::~CommandLineLevelEntry() {
+    if (active_ == this) active_ = nullptr;
 }
 
 void CommandLineLevelEntry::EndFrame(lark::Runtime&) {

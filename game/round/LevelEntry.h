@@ -42,6 +42,14 @@ public:
     // Without an address no level is entered: the hint is drawn in whatever level is shown
     // first (entered from the menus or by an input script).
     CommandLineLevelEntry(std::optional<LevelAddress> _address, bool _drawHint);
+    ~CommandLineLevelEntry() override;
+    CommandLineLevelEntry(const CommandLineLevelEntry&) = delete;
+    CommandLineLevelEntry& operator=(const CommandLineLevelEntry&) = delete;
+
+    // The entry of this run, if any (the report shows how it went).
+    static const CommandLineLevelEntry* Active() { return active_; }
+    const std::optional<LevelAddress>& Address() const { return address_; }
+    bool DrawHint() const { return drawHint_; }
 
     void SampleInput(lark::Runtime& _runtime) override;
     void EndFrame(lark::Runtime& _runtime) override;
@@ -65,6 +73,7 @@ private:
     float travelled_ = 0;
     float length_ = 0;
     std::string problem_;
+    static inline const CommandLineLevelEntry* active_ = nullptr;
 };
 
 // Adds (or replaces) the report sections "level" and "round".

@@ -132,6 +132,8 @@ TEST_F(LevelEntryTest, TheDrawnHintStartsTheLevelAndTheCharacterWalksToTheGoal) 
     EXPECT_NEAR(level["leadUsed"].get<float>(), drawing->LineInstances[0]->Length(), 1e-3f);
     ASSERT_EQ(level["lines"].size(), 1u);
     EXPECT_EQ(level["lines"][0]["bodyType"], "dynamic") << "a line touching no anchor falls";
+    EXPECT_EQ(level["entry"]["requested"], "0:0:0");
+    EXPECT_EQ(level["entry"]["hintDrawn"], true);
     EXPECT_EQ(j["round"]["coins"], links.eors[0].coins);
     EXPECT_EQ(j["round"]["jackpotStars"], 0);
 }
