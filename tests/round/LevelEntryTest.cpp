@@ -104,10 +104,10 @@ TEST_F(LevelEntryTest, TheLevelIsEnteredOverTheMenuAndWaitsForTheFirstLine) {
 }
 
 TEST_F(LevelEntryTest, TheDrawnHintStartsTheLevelAndTheCharacterWalksToTheGoal) {
-    LevelSpec spec;
-    spec.withHint = true;
-    spec.withCrate = false;
-    Build({{3}}, spec);
+    LevelRecipe recipe;
+    recipe.withHint = true;
+    recipe.withCrate = false;
+    Build({{3}}, recipe);
     AddRoundReportSections();
     Add({0, 0, 0}, true);
 
@@ -139,10 +139,10 @@ TEST_F(LevelEntryTest, TheDrawnHintStartsTheLevelAndTheCharacterWalksToTheGoal) 
 }
 
 TEST_F(LevelEntryTest, WithoutALevelTheHintIsDrawnInTheLevelEnteredFromTheMenu) {
-    LevelSpec spec;
-    spec.withHint = true;
-    spec.withCrate = false;
-    Build({{3}}, spec);
+    LevelRecipe recipe;
+    recipe.withHint = true;
+    recipe.withCrate = false;
+    Build({{3}}, recipe);
     std::string error;
     entry = MakeCommandLineLevelEntry(std::nullopt, true, &error);
     ASSERT_NE(entry, nullptr) << error;

@@ -177,10 +177,10 @@ TEST_F(RoundFlowTest, APendingReplayAfterTheLevelWasLeftBringsNothingBack) {
 // --- completion ------------------------------------------------------------------------------
 
 TEST_F(RoundFlowTest, ASurvivalLevelCompletesByItsTimerCountedFromTheFirstLine) {
-    LevelSpec spec;
-    spec.completionTime = 2;
-    spec.withGoal = false;
-    Build({{3}}, spec);
+    LevelRecipe recipe;
+    recipe.completionTime = 2;
+    recipe.withGoal = false;
+    Build({{3}}, recipe);
     EnterLevel(0, 0, 0);
     Seconds(3);
     EXPECT_TRUE(links.eors.empty()) << "the timer starts with play, not with the level";
@@ -198,10 +198,10 @@ TEST_F(RoundFlowTest, ASurvivalLevelCompletesByItsTimerCountedFromTheFirstLine) 
 }
 
 TEST_F(RoundFlowTest, TheSurvivalTimerDoesNotCompleteALevelWhoseCharacterDied) {
-    LevelSpec spec;
-    spec.completionTime = 0.3f;
-    spec.withGoal = false;
-    Build({{3}}, spec);
+    LevelRecipe recipe;
+    recipe.completionTime = 0.3f;
+    recipe.withGoal = false;
+    Build({{3}}, recipe);
     EnterLevel(0, 0, 0);
     FirstLine();
     Seconds(0.1f);

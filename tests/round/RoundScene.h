@@ -85,7 +85,7 @@ public:
 };
 
 // How a test level is made.
-struct LevelSpec {
+struct LevelRecipe {
     float leadFor3Stars = 2;
     float completionTime = std::numeric_limits<float>::infinity();
     bool withTicket = true;
@@ -149,8 +149,8 @@ protected:
     // Past a whole fade, with a few frames to spare.
     void PastFade() { Seconds(kTransition + 0.1f); }
 
-    // Seasons of sketchbooks with the given level counts; every level is made from `_spec`.
-    void Build(const std::vector<std::vector<int>>& _levelCounts, LevelSpec _spec = {}) {
+    // Seasons of sketchbooks with the given level counts; every level is made from `_recipe`.
+    void Build(const std::vector<std::vector<int>>& _levelCounts, LevelRecipe _recipe = {}) {
         std::vector<SeasonDefinition> seasons;
         for (size_t s = 0; s < _levelCounts.size(); ++s) {
             SeasonDefinition season;
@@ -162,7 +162,7 @@ protected:
                     const std::string path = "levels/s" + std::to_string(s) + "_b" + std::to_string(b) +
                                              "_l" + std::to_string(l) + ".json";
                     book.levelSegments.push_back({path, false});
-                    Level(path, _spec);
+                    Level(path, _recipe);
                 }
                 season.sketchbookDefinitions.push_back(std::move(book));
             }
@@ -229,11 +229,11 @@ protected:
 
     // A level template: a ground, the spawn point above it, a goal to the right, a loose
     // crate, the scratch-card ticket and (when asked) a hint line.
-    lark::GameObject* Level(const std::string& _path, const LevelSpec& _spec) {
+    lark::GameObject* Level(const std::string& _path, const LevelRecipe& _recipe) {
         auto root = std::make_unique<lark::GameObject>("Level " + _path);
         auto* segment = root->AddComponent<LevelSegment>();
-        segment->leadFor3Stars = _spec.leadFor3Stars;
-        segment->completionTime = _spec.completionTime;
+        segment->leadFor3Stars = _recipe.leadFor3Stars;
+        segment->completionTime = _recipe.completionTime;
         segment->playerSpawnPos = {-2, -0.6f, 0};
         segment->noDeathCountdown = true;
 
@@ -246,23 +246,23 @@ protected:
         };
         lark::GameObject* ground = child("Ground", {0, -1.5f});
         ground->AddComponent<lark::BoxCollider2D>()->size = {12, 1};
-        if (_spec.withGoal) {
-            lark::GameObject* goal = child("Goal", {_spec.goalX, -0.5f});
+        if (_recipe.withGoal) {
+            lark::GameObject* goal = child("Goal", {_recipe.goalX, -0.5f});
             auto* box = goal->AddComponent<lark::BoxCollider2D>();
             box->size = {0.5f, 1};
             box->isTrigger = true;
             goal->AddComponent<GoalArea>();
         }
-        if (_spec.withCrate) {
+        if (_recipe.withCrate) {
             lark::GameObject* crate = child("Crate", {4, 2});
             crate->AddComponent<lark::Rigidbody2D>();
             crate->AddComponent<lark::BoxCollider2D>()->size = {0.5f, 0.5f};
         }
-        if (_spec.withTicket) {
+        if (_recipe.withTicket) {
             lark::GameObject* ticket = child("Ticket", {0, 0});
             ticket->AddComponent<TicketMarker>();
         }
-        if (_spec.withHint) {
+        if (_recipe.withHint) {
             lark::GameObject* hints = child("--Hints--", {0, 0});
             auto hintLine = std::make_unique<lark::GameObject>("Hint 0");
             auto* line = hintLine->AddComponent<lark::LineRenderer>();
