@@ -10,6 +10,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/foundation/FoundationSetup.h"
 #include "game/level/LevelRegistration.h"
+#include "game/levelart/LevelArtRegistration.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/UiSetup.h"
 
@@ -28,6 +29,7 @@ void RegisterComponents() {
     Larkmoor::RegisterUiContent();
     Larkmoor::RegisterServiceComponents(r);
     Larkmoor::RegisterLevelComponents(r);
+    Larkmoor::RegisterLevelArtComponents(r);
     lark::PhysicsSystem::RegisterComponents(r);
     r.Register<lark::Camera>();
     r.Register<lark::SpriteRenderer>();
