@@ -246,7 +246,9 @@ void PNL_EOR::RemoveBackKey() {
 lark::Animator* PNL_EOR::StarFill(int _slot) const {
     if (_slot < 0 || _slot >= static_cast<int>(starFills.size()) || !starFills[static_cast<size_t>(_slot)])
         return nullptr;
-    return starFills[static_cast<size_t>(_slot)]->GetComponent<lark::Animator>();
+    lark::Animator* anim = starFills[static_cast<size_t>(_slot)]->GetComponent<lark::Animator>();
+    EnsureScreenStates(anim);
+    return anim;
 }
 
 void PNL_EOR::ApplyCharacterArt() {
@@ -306,6 +308,9 @@ void PNL_EOR::PrepareEor(int _stars, int _coins, bool _reset) {
     SetActive(scratchieDisplayBotch, outdoor);
 
     for (size_t i = 1; i < bonusStarButtons.size(); ++i) SetActive(bonusStarButtons[i], false);
+    // Stars still to count start empty, not as the last round left them.
+    for (int i = starsShown; i < static_cast<int>(starFills.size()); ++i)
+        if (lark::Animator* fill = StarFill(i)) fill->Play("Hidden");
 
     currentStars = _stars;
     if (coinsEarnedText) {
@@ -324,7 +329,12 @@ void PNL_EOR::PrepareEor(int _stars, int _coins, bool _reset) {
     SetCollectedText();
 
     jackpotFull = JackpotStars() == RemoteSync::JackpotStarsRequired();
-    if (jackpotSliderAnim) jackpotSliderAnim->gameObject()->SetActive(!jackpotFull);
+    if (jackpotSliderAnim) {
+        jackpotSliderAnim->gameObject()->SetActive(!jackpotFull);
+        // A meter that went out when it last filled is back in full view.
+        EnsureScreenStates(jackpotSliderAnim);
+        if (!jackpotFull) jackpotSliderAnim->Play("Idle");
+    }
     if (jackpotButtonAnim) jackpotButtonAnim->gameObject()->SetActive(jackpotFull);
     for (lark::GameObject* fx : jackpotFx) SetActive(fx, jackpotFull);
 
@@ -508,9 +518,11 @@ lark::Routine PNL_EOR::ShowJackpotMeterCr() {
     if (jackpotFull) co_return;
     if (JackpotStars() == RemoteSync::JackpotStarsRequired()) {
         PlayAudio("UI_Jackpot_Available");
+        if (jackpotSliderAnim) EnsureScreenStates(jackpotSliderAnim);
         if (jackpotSliderAnim) jackpotSliderAnim->Play("Off");
         if (jackpotButtonAnim) {
             jackpotButtonAnim->gameObject()->SetActive(true);
+            EnsureScreenStates(jackpotButtonAnim);
             jackpotButtonAnim->Play("On");
         }
         for (lark::GameObject* fx : jackpotFx) SetActive(fx, true);
@@ -713,6 +725,7 @@ void PNL_EOR::ResetJackpot() {
         starsCollectedDisplayText->SetText("0/" + std::to_string(RemoteSync::JackpotStarsRequired()));
     if (jackpotSliderAnim) {
         jackpotSliderAnim->gameObject()->SetActive(true);
+        EnsureScreenStates(jackpotSliderAnim);
         jackpotSliderAnim->Play("Idle");
     }
     if (jackpotButtonAnim) jackpotButtonAnim->gameObject()->SetActive(false);

@@ -84,7 +84,7 @@ protected:
     std::unique_ptr<lark::Renderer> renderer = lark::CreateSoftwareRenderer(kWidth, kHeight);
     lark::FontLibrary fonts;
     lark::RenderSystem render{*renderer};
-    lark::UISystem ui{&input, renderer.get(), &fonts};
+    lark::UISystem ui{&input, nullptr, &fonts};
     Larkmoor::DrawingTemplates drawingTemplates;
     RecordingHooks hooks;
 
@@ -117,7 +117,7 @@ protected:
 
         runtime.AddSystem(&input);
         lark::Input::SetCurrent(&input);
-        runtime.AddSystem(&render);
+        ui.SetScreenSize({kWidth, kHeight});
         runtime.AddSystem(&ui);
 
         Larkmoor::RegisterUiContent();
@@ -133,6 +133,7 @@ protected:
         game = static_cast<Larkmoor::Game*>(
             runtime.scene().CreateObject("Game")->AttachComponent(std::move(made)));
         runtime.scene().CreateObject("Ads")->AddComponent<Larkmoor::AdManager>();
+        runtime.scene().CreateObject("RemoteSync")->AddComponent<Larkmoor::RemoteSync>();
 
         Larkmoor::DrawingGame::Install(nullptr);
         drawing = Larkmoor::CreateDrawingManager(runtime.scene(), drawingTemplates);
@@ -149,7 +150,6 @@ protected:
         Larkmoor::ScreenLinks::Reset();
         Larkmoor::IntField::ResetHub();
         Larkmoor::EraserTutorialHud::EraserFtueActive = false;
-        for (auto* r : {&render}) runtime.RemoveSystem(r);
         runtime.RemoveSystem(&ui);
         runtime.RemoveSystem(&input);
     }
@@ -245,7 +245,14 @@ protected:
         const char* dir = std::getenv("LARKMOOR_SCREENSHOT_DIR");
         fs::path out = dir ? fs::path(dir) : fs::current_path() / "screenshots";
         fs::create_directories(out);
+        // Only this frame is drawn (drawing is the slow part): the world first, the UI over it.
+        runtime.RemoveSystem(&ui);
+        runtime.AddSystem(&render);
+        runtime.AddSystem(&ui);
+        ui.SetRenderer(renderer.get());
         runtime.RunFrames(1);
+        ui.SetRenderer(nullptr);
+        runtime.RemoveSystem(&render);
         const std::string path = (out / (_name + ".png")).string();
         EXPECT_TRUE(renderer->WritePng(path));
         return path;

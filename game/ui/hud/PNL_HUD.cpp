@@ -37,7 +37,9 @@ void PlayAudio(std::string_view _name) {
 }
 
 void Play(lark::Animator* _anim, const char* _state) {
-    if (_anim) _anim->Play(_state);
+    if (!_anim) return;
+    EnsureScreenStates(_anim);
+    _anim->Play(_state);
 }
 
 bool QueuePopup(PopupIDs _id) {
@@ -233,7 +235,7 @@ void PNL_HUD::SetHintNotification(bool _notify) {
         if (host->isActiveAndEnabled())
             EdUtils::PlayWhenEnabled(hintButtonAnim, _notify ? "Notification" : "OnIdle", host);
         else
-            hintButtonAnim->Play(_notify ? "Notification" : "OnIdle");
+            Play(hintButtonAnim, _notify ? "Notification" : "OnIdle");
     }
     if (hintPfx) hintPfx->SetActive(_notify);
 }

@@ -256,6 +256,16 @@ void Guarded(lark::Animator& _a, const char* _probe) {
 
 }  // namespace
 
+void EnsureScreenStates(lark::Animator* _anim) {
+    if (!_anim || _anim->preset.empty()) return;
+    const std::string& p = _anim->preset;
+    if (p == "ScreenMarker") Guarded<AddMarkerStates>(*_anim, "Off");
+    if (p == "ScreenTool") Guarded<AddToolStates>(*_anim, "PressedState");
+    if (p == "ScreenHint") Guarded<AddHintStates>(*_anim, "Notification");
+    if (p == "ScreenStar") Guarded<AddStarStates>(*_anim, "Fill");
+    if (p == "ScreenToggle") Guarded<AddToggleStates>(*_anim, "Idle");
+}
+
 void RegisterScreenPresets() {
     lark::Animator::RegisterPreset("ScreenMarker",
                                    [](lark::Animator& a) { Guarded<AddMarkerStates>(a, "Off"); });

@@ -17,6 +17,7 @@
 #include "game/ui/panels/PanelID.h"
 
 namespace lark {
+class Animator;
 class GameObject;
 class Scene;
 class UIText;
@@ -143,6 +144,9 @@ struct ScreenLinks {
 //   "ScreenStar"    — "Hidden", "Fill" (pops in), "Idle" (full, at once)
 //   "ScreenToggle"  — "On" (pops in), "Off" (hidden), "Idle" (shown at once)
 void RegisterScreenPresets();
+// Gives an animator of one of those presets its states now, even while its object has never
+// been active (the engine adds preset states at the first activation).
+void EnsureScreenStates(lark::Animator* _anim);
 
 // Registers the component types of this file with the content registry (idempotent).
 void RegisterScreenKitContent();
