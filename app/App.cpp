@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/GameScreens.h"
 #include "app/Registration.h"
 #include "engine/audio/GameSounds.h"
 #include "engine/audio/MixerAudioPlayer.h"
@@ -32,8 +33,12 @@
 #include "game/core/CoreReport.h"
 #include "game/core/Game.h"
 #include "game/core/SaveData.h"
+#include "game/drawing/DrawingContent.h"
+#include "game/drawing/DrawingManager.h"
 #include "game/loc/DeviceLanguage.h"
 #include "game/loc/LocManager.h"
+#include "game/round/LevelEntry.h"
+#include "game/round/RoundSetup.h"
 #include "game/ui/UILocLabelText.h"
 #include "game/ui/UiSetup.h"
 
@@ -252,6 +257,9 @@ int Run(const Options& o) {
     // Declared before the runtime so the scene is torn down while they still exist.
     Larkmoor::ScopedCoreContext coreContext({store.get(), &remote, audio.get(), assets});
 
+    // Templates the drawing manager draws with; they outlive the scene.
+    Larkmoor::DrawingTemplates drawingTemplates;
+
     Runtime rt;
     PhysicsSystem physics(rt);
     Input input;
@@ -328,11 +336,26 @@ int Run(const Options& o) {
                               {"controls", controls}};
     });
 
+    std::unique_ptr<Larkmoor::CommandLineLevelEntry> levelEntry;
     try {
-        if (o.uiGallery)
+        if (o.uiGallery) {
             Larkmoor::BuildUiGallery(rt.scene());
-        else
+        } else {
             rt.scene().Instantiate(*mainScene);
+            BuildGameScreens(rt.scene());
+            // Lines cost what they measure: every point lies exactly one spacing from the last.
+            Larkmoor::CreateDrawingManager(rt.scene(), drawingTemplates)->forceEqualVertDistance = true;
+            Larkmoor::EnsureRoundFlow(rt.scene());
+            std::string error;
+            levelEntry = Larkmoor::MakeCommandLineLevelEntry(
+                o.level.empty() ? std::nullopt : std::optional<std::string_view>(o.level), o.drawHint,
+                &error);
+            if (!error.empty()) {
+                std::fprintf(stderr, "larkmoor: %s\n", error.c_str());
+                return 1;
+            }
+            if (levelEntry) rt.AddSystem(levelEntry.get());
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "larkmoor: the game could not start: %s\n", e.what());
         return 1;
@@ -370,6 +393,8 @@ int Run(const Options& o) {
     }
     if (!o.report.empty() && !WriteReport(o.report, rt, o)) code = 1;
     store->Flush();
+    if (levelEntry) rt.RemoveSystem(levelEntry.get());
+    content.SetRoot({});  // the templates go while everything they refer to still exists
     for (const char* section : {"store", "physics", "core", "ui"}) Report::RemoveSection(section);
     Input::SetCurrent(nullptr);
     AudioPlayer::SetCurrent(nullptr);

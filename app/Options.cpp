@@ -19,11 +19,17 @@ std::string Options::*TextFlag(std::string_view flag) {
         std::string_view flag;
         std::string Options::*slot;
     } flags[] = {
-        {"--data-dir", &Options::dataDir},       {"--assets", &Options::assets},
-        {"--report", &Options::report},          {"--input", &Options::input},
-        {"--record", &Options::record},          {"--screenshot", &Options::screenshot},
-        {"--export-save", &Options::exportSave}, {"--import-save", &Options::importSave},
-        {"--language", &Options::language},      {"--ads", &Options::ads},
+        {"--data-dir", &Options::dataDir},
+        {"--assets", &Options::assets},
+        {"--report", &Options::report},
+        {"--input", &Options::input},
+        {"--record", &Options::record},
+        {"--screenshot", &Options::screenshot},
+        {"--export-save", &Options::exportSave},
+        {"--import-save", &Options::importSave},
+        {"--language", &Options::language},
+        {"--ads", &Options::ads},
+        {"--level", &Options::level},
     };
     for (const auto& f : flags)
         if (f.flag == flag) return f.slot;
@@ -50,6 +56,10 @@ const char* HelpText() {
            "  --screenshot FILE        write the last frame as PNG\n"
            "  --screenshot-every N DIR write every Nth frame as DIR/frame_NNNNNN.png\n"
            "  --size WxH               the screen size in pixels (default 480x800)\n"
+           "  --level S:B:L            enter season S, sketchbook B, level L (0-based) at once;\n"
+           "                           physics waits for the first line, as in the game\n"
+           "  --draw-hint              once the level shows, draw its first hint line with\n"
+           "                           the pointer (a press, a drag at a finger's pace, a release)\n"
            "  --language NAME          the language: English, French, ..., Japanese, Thai,\n"
            "                           Arabic, or a locale such as ja_JP (default: the\n"
            "                           player's choice, else the environment's locale)\n"
@@ -86,6 +96,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             o.version = true;
         } else if (a == "--ui-gallery") {
             o.uiGallery = true;
+        } else if (a == "--draw-hint") {
+            o.drawHint = true;
         } else if (std::string Options::*slot = TextFlag(a)) {
             const char* v = value(argv[i]);
             if (!v) return fail(std::string(a) + " needs a value");

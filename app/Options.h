@@ -26,6 +26,8 @@ struct Options {
     std::string language;
     std::string ads;  // none, instant or normal
     bool uiGallery = false;
+    std::string level;  // S:B:L
+    bool drawHint = false;
     int width = 480;
     int height = 800;
 };

@@ -8,9 +8,12 @@
 #include "game/camera/MainCam.h"
 #include "game/camera/PinchZoom.h"
 #include "game/core/CoreComponents.h"
+#include "game/drawing/DrawingContent.h"
 #include "game/foundation/FoundationSetup.h"
 #include "game/level/LevelRegistration.h"
 #include "game/levelart/LevelArtRegistration.h"
+#include "game/rewards/EorScreen.h"
+#include "game/round/RoundSetup.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/UiSetup.h"
 
@@ -29,6 +32,9 @@ void RegisterComponents() {
     Larkmoor::RegisterUiContent();
     Larkmoor::RegisterServiceComponents(r);
     Larkmoor::RegisterLevelComponents(r);
+    Larkmoor::RegisterDrawingComponents(r);
+    Larkmoor::RegisterRoundComponents(r);
+    Larkmoor::RegisterEorContent();
     Larkmoor::RegisterLevelArtComponents(r);
     lark::PhysicsSystem::RegisterComponents(r);
     r.Register<lark::Camera>();

@@ -359,15 +359,22 @@ private:
             const json& list = j["components"];
             if (!list.is_array()) Fail(ctx_, path + "/components", "expected a list");
             JsonFieldReader values(ctx_, JsonFieldReader::Mode::Values);
+            // The n-th entry of a type updates the n-th component of that type the template
+            // brought; entries beyond those add components.
+            const size_t inherited = o->components().size();
+            std::map<std::string, int> seenOfType;
             for (size_t i = 0; i < list.size(); ++i) {
                 std::string cpath = path + "/components/" + std::to_string(i);
                 const json& entry = list[i];
                 if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
                     Fail(ctx_, cpath, "a component needs a \"type\"");
                 std::string type = entry["type"].get<std::string>();
+                int wanted = seenOfType[type]++;
                 Component* target = nullptr;
-                for (auto& c : o->components())
-                    if (type == c->TypeName()) target = c.get();
+                for (size_t k = 0; k < inherited && !target; ++k) {
+                    Component* c = o->components()[k].get();
+                    if (type == c->TypeName() && wanted-- == 0) target = c;
+                }
                 if (!target) {
                     auto made = ComponentRegistry::Global().Create(type);
                     if (!made) Fail(ctx_, cpath + "/type", "unknown component type '" + type + "'");

@@ -8,9 +8,11 @@
 namespace Larkmoor {
 
 namespace {
+// Never destroyed: labels held by other long-lived objects (content templates) may go away
+// during program exit, after function statics.
 std::vector<UILocLabelBase*>& Registry() {
-    static std::vector<UILocLabelBase*> labels;
-    return labels;
+    static auto* labels = new std::vector<UILocLabelBase*>;
+    return *labels;
 }
 }  // namespace
 

@@ -122,6 +122,24 @@ TEST_F(ContentLoading, TemplatesAreCopiedAndUpdatedByTheUsingFile) {
     EXPECT_FALSE(tree->children()[1]->GetComponent<Mover>()->loop);
 }
 
+TEST_F(ContentLoading, SeveralComponentsOfOneTypeStaySeparate) {
+    Write("templates/pair.json", R"({ "object": { "name": "Pair", "components": [
+        { "type": "Mover", "speed": 1 }, { "type": "Mover", "speed": 2 } ] } })");
+    auto tree = library_.Parse(R"({ "object": { "name": "Level", "children": [
+        { "name": "Three", "components": [ { "type": "Mover", "speed": 1 }, { "type": "Mover", "speed": 2 }, { "type": "Mover", "speed": 3 } ] },
+        { "template": "templates/pair.json", "components": [ { "type": "Mover" }, { "type": "Mover", "speed": 5 }, { "type": "Mover", "speed": 6 } ] } ] } })",
+                               "levels/test.json");
+    std::vector<Mover*> three, pair;
+    tree->children()[0]->GetComponents(three);
+    tree->children()[1]->GetComponents(pair);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_FLOAT_EQ(three[2]->speed, 3);
+    ASSERT_EQ(pair.size(), 3u);
+    EXPECT_FLOAT_EQ(pair[0]->speed, 1);  // inherited, untouched
+    EXPECT_FLOAT_EQ(pair[1]->speed, 5);  // the template's second, updated
+    EXPECT_FLOAT_EQ(pair[2]->speed, 6);  // added
+}
+
 TEST_F(ContentLoading, ErrorsNameTheFileAndThePlace) {
     const struct {
         const char* text;
