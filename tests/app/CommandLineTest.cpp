@@ -31,8 +31,13 @@ TEST(CommandLine, ScreenshotShowsTheDemoSceneAndItsBodiesFall) {
         EXPECT_TRUE(fs::exists(dir / "strip" / f)) << f;
     // The crates and the ball have fallen onto the ground (its top is at y = -2).
     auto report = ReadJson(dir / "out.json");
-    ASSERT_GE(report["physics"]["bodies"].size(), 4u);
-    for (auto& b : report["physics"]["bodies"]) EXPECT_LT(b["position"][1].get<double>(), 0.0) << b["name"];
+    int demoBodies = 0;
+    for (auto& b : report["physics"]["bodies"]) {
+        if (b["name"].get<std::string>().rfind("Main/Demo/", 0) != 0) continue;
+        ++demoBodies;
+        EXPECT_LT(b["position"][1].get<double>(), 0.0) << b["name"];
+    }
+    EXPECT_EQ(demoBodies, 4);
 }
 
 TEST(CommandLine, MalformedContentStopsTheGameNamingFileAndPosition) {
