@@ -11,6 +11,7 @@
 #include "game/drawing/DrawingManager.h"
 #include "game/level/Player.h"
 #include "game/loc/LocManager.h"
+#include "game/ui/UILocLabelText.h"
 #include "game/ui/panels/Panel.h"
 
 namespace Larkmoor {
@@ -74,32 +75,7 @@ void ScreenLabel::Fields(lark::FieldVisitor& _v) {
 }
 
 void ApplyLabelLanguage() {
-    const LocManager* manager = LocManager::instance;
-    if (!manager) return;
-    lark::TextLanguage face = lark::TextLanguage::Latin;
-    switch (manager->currentLanguage) {
-        case LocLanguages::Chinese_Simplified:
-            face = lark::TextLanguage::ChineseSimplified;
-            break;
-        case LocLanguages::Chinese_Traditional:
-            face = lark::TextLanguage::ChineseTraditional;
-            break;
-        case LocLanguages::Japanese:
-            face = lark::TextLanguage::Japanese;
-            break;
-        case LocLanguages::Korean:
-            face = lark::TextLanguage::Korean;
-            break;
-        case LocLanguages::Thai:
-            face = lark::TextLanguage::Thai;
-            break;
-        case LocLanguages::Arabic:
-            face = lark::TextLanguage::Arabic;
-            break;
-        default:
-            break;
-    }
-    lark::UIText::SetLanguage(face);
+    if (const LocManager* manager = LocManager::instance) ApplyLanguageFace(manager->currentLanguage);
 }
 
 // --- ComingSoonNotice ----------------------------------------------------------------------------
