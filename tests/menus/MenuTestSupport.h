@@ -12,10 +12,13 @@
 
 #include "engine/audio/GameSounds.h"
 #include "engine/audio/SilentAudioPlayer.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RendererFactory.h"
+#include "engine/render/SceneRenderers.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemorySettingsStore.h"
@@ -23,6 +26,9 @@
 #include "game/core/CoreContext.h"
 #include "game/core/Game.h"
 #include "game/core/Settings.h"
+#include "game/drawing/DrawingContent.h"
+#include "game/level/LevelRegistration.h"
+#include "game/levelart/LevelArtRegistration.h"
 #include "game/loc/LocManager.h"
 #include "game/ui/binding/DisplayFields.h"
 #include "game/ui/menus/LevelInfo.h"
@@ -87,6 +93,22 @@ public:
     }
 };
 
+// The component types of level files, so level pictures can be drawn from the shipped levels.
+inline void RegisterLevelContent() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& r = lark::ComponentRegistry::Global();
+    RegisterLevelComponents(r);
+    RegisterDrawingComponents(r);
+    RegisterLevelArtComponents(r);
+    lark::PhysicsSystem::RegisterComponents(r);
+    r.Register<lark::Camera>();
+    r.Register<lark::SpriteRenderer>();
+    r.Register<lark::LineRenderer>();
+    r.Register<lark::MeshRenderer>();
+}
+
 class MenuFixture : public ::testing::Test {
 protected:
     // Flow tests skip drawing (it is what makes a frame slow); picture tests draw.
@@ -104,6 +126,7 @@ protected:
         PNL_SeasonSelect::SelectedIndex = 0;
         ButtonWithCooldown::ForceReset();
         lark::ContentLibrary::Global().SetRoot(AssetRoot());
+        RegisterLevelContent();
         audio_ = std::make_unique<lark::SilentAudioPlayer>(lark::BuildGameSoundBank());
         CoreContext c;
         c.store = &store;
@@ -142,13 +165,14 @@ protected:
 
     // The managers and the canvas; the game starts on the title screen.
     void Start(std::vector<SeasonDefinition> _seasons, LocLanguages _language = LocLanguages::English,
-               MenuLayout _layout = {}) {
+               MenuLayout _layout = {}, int _previewLevels = 3) {
         lark::Scene& s = scene();
         lark::GameObject* managers = s.CreateObject("Managers");
         managers->SetActive(false);
         auto* game = managers->AddComponent<Game>();
         game->contentFile.clear();
         game->seasonDefinitions = std::move(_seasons);
+        game->numPreviewLevels = _previewLevels;
         PencilDefinition grey;
         grey.initiallyUnlocked = true;
         game->pencils = {grey};
@@ -166,6 +190,20 @@ protected:
 
     void Frames(int _n) {
         for (int i = 0; i < _n; ++i) runtime_->Frame(1.0 / 60.0);
+    }
+
+    // Draws one frame (world, then UI) and writes it; false when it could not be written.
+    bool Capture(const std::string& _png) {
+        if (!renderer_) return false;
+        runtime_->RemoveSystem(ui_.get());
+        runtime_->AddSystem(renderSystem_.get());
+        runtime_->AddSystem(ui_.get());
+        ui_->SetRenderer(renderer_.get());
+        Frames(1);
+        ui_->SetRenderer(nullptr);
+        ui_->SetScreenSize(screen_);
+        runtime_->RemoveSystem(renderSystem_.get());
+        return renderer_->WritePng(_png);
     }
 
     std::vector<lark::UIControlInfo> Controls() { return ui_->ListControls(scene()); }

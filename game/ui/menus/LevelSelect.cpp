@@ -73,7 +73,7 @@ void UI_LevelButton::BtnPlayLevel() {
     if (services.startRound)
         services.startRound(LevelIndex);
     else
-        lark::Log::Warning("Level buttons have no round flow to start");
+        g->StartRound(LevelIndex, false);
     MenuPlay("UI_LevelStart");
 }
 

@@ -154,6 +154,23 @@ void MenuGlue::Start() {
             LocManager::instance->AddLanguageListener([](LocLanguages) { ApplyTextLanguage(); });
 }
 
+void MenuGlue::LateUpdate() {
+    // Every panel without a bar of its own switches the navigation bar off when it appears,
+    // overlays included (the currency bar, the settings); bring it back for the screen that
+    // owns it once nothing covers that screen.
+    PanelManager* m = Panels();
+    NavMenuPanel* nav = PNL_Nav::CurrentNavMenuPanel;
+    if (!m || !nav || !PNL_Nav::Inst || m->IsScreenEnabled(PanelID::Nav) ||
+        m->IsScreenEnabled(PanelID::Settings))
+        return;
+    Panel* owner = m->GetPanel(nav->panelId);
+    if (!owner || !owner->gameObject()->activeSelf() || !owner->anim) return;
+    const lark::AnimatorStateInfo state = owner->anim->GetCurrentAnimatorStateInfo(0);
+    if (!state.IsName(Panel::kOn) && !state.IsName(Panel::kOnIdle)) return;
+    m->EnableScreen(PanelID::Nav);
+    PNL_Nav::Inst->Show(nav);
+}
+
 void MenuGlue::OnDestroy() {
     if (LocManager::instance && languageListener_)
         LocManager::instance->RemoveLanguageListener(languageListener_);
@@ -610,16 +627,22 @@ GameObject* SketchbookButtonTemplate(MenuKit& _k, GameObject* _parent, const Men
     Put(soonText->gameObject(), Inset(30, 30, 30, 30));
     sb->comingSoonState = soon;
     auto* anim = o->AddComponent<lark::Animator>();
-    anim->AddState(State("Locked", 0, false,
-                         {Track(lark::AnimProperty::Active, {{0, 1}}, "Scale/Lock"),
-                          Track(lark::AnimProperty::Scale, {{0, 1}}, "Scale/Lock")}));
-    anim->AddState(State("Unlocked", 0, false, {Track(lark::AnimProperty::Active, {{0, 0}}, "Scale/Lock")}));
+    // While locked the veil carries the stars still needed; the cover's own numbers hide under it.
+    using P = lark::AnimProperty;
+    anim->AddState(State(
+        "Locked", 0, false,
+        {Track(P::Active, {{0, 1}}, "Scale/Lock"), Track(P::Scale, {{0, 1}}, "Scale/Lock"),
+         Track(P::Active, {{0, 0}}, "Scale/Cover/Range"), Track(P::Active, {{0, 0}}, "Scale/Cover/Earned")}));
+    anim->AddState(
+        State("Unlocked", 0, false,
+              {Track(P::Active, {{0, 0}}, "Scale/Lock"), Track(P::Active, {{0, 1}}, "Scale/Cover/Range"),
+               Track(P::Active, {{0, 1}}, "Scale/Cover/Earned")}));
     anim->AddState(
         State("Unlock", 0.8f, false,
-              {Track(lark::AnimProperty::Active, {{0, 1}, {0.79f, 1}, {0.8f, 0}}, "Scale/Lock",
-                     lark::AnimEase::Step),
-               Track(lark::AnimProperty::Scale, {{0, 1}, {0.3f, 1.12f}, {0.8f, 0.2f}}, "Scale/Lock"),
-               Track(lark::AnimProperty::GroupAlpha, {{0, 1}}, "")}));
+              {Track(P::Active, {{0, 1}, {0.8f, 0}}, "Scale/Lock", lark::AnimEase::Step),
+               Track(P::Scale, {{0, 1}, {0.3f, 1.12f}, {0.8f, 0.2f}}, "Scale/Lock"),
+               Track(P::Active, {{0, 0}, {0.8f, 1}}, "Scale/Cover/Range", lark::AnimEase::Step),
+               Track(P::Active, {{0, 0}, {0.8f, 1}}, "Scale/Cover/Earned", lark::AnimEase::Step)}));
     sb->anim = anim;
     o->SetActive(false);
     return o;
@@ -666,8 +689,6 @@ GameObject* LevelButtonTemplate(MenuKit& _k, GameObject* _parent) {
     GameObject* o = button->gameObject();
     PlaceRect(*R(o), {0, 0}, {0, 0}, {0, 0}, {300, 300}, {0, 0});
     auto* lb = o->AddComponent<UI_LevelButton>();
-    // The number comes first so reports name the button by it.
-    GameObject* number = _k.Node(o, "Number");
     GameObject* frame = _k.Card(o, "PictureFrame", s.paperDark, 22);
     Put(frame, Band({0.06f, 0.06f}, {0.94f, 0.7f}));
     frame->GetComponent<lark::UIImage>()->raycastTarget = false;
@@ -681,16 +702,7 @@ GameObject* LevelButtonTemplate(MenuKit& _k, GameObject* _parent) {
     lb->characterImage = face->AddComponent<lark::UIImage>();
     lb->characterImage->raycastTarget = false;
     lb->characterImage->preserveAspect = true;
-    Put(number, At({0, 0}, {-6, -6}, {120, 120}));
-    auto* disc = number->AddComponent<lark::UIImage>();
-    disc->shape = lark::ImageShape::Circle;
-    disc->color = s.secondary;
-    disc->outlineWidth = s.outline;
-    disc->outlineColor = s.ink;
-    disc->raycastTarget = false;
-    lb->buttonText = _k.Label(number, "Text", "1", FontRole::Display, 64, s.buttonText);
-    Put(lb->buttonText->gameObject(), Inset(10, 10, 10, 10));
-    lb->buttonText->gameObject()->AddComponent<lark::UIOutline>()->width = 4;
+    GameObject* number = nullptr;  // made last: drawn over the picture and the lock
     GameObject* stars = _k.Node(o, "Stars");
     Put(stars, Band({0.08f, 0.72f}, {0.92f, 0.96f}));
     for (int i = 0; i < 3; ++i) {
@@ -705,6 +717,17 @@ GameObject* LevelButtonTemplate(MenuKit& _k, GameObject* _parent) {
     MenuIcon* padlock = _k.Icon(locked, "Padlock", MenuIconKind::Lock, s.lock);
     Put(padlock->gameObject(), Band({0.3f, 0.25f}, {0.7f, 0.75f}));
     lb->lockedStateObjects.push_back(locked);
+    number = _k.Node(o, "Number");
+    Put(number, At({0, 0}, {-6, -6}, {120, 120}));
+    auto* disc = number->AddComponent<lark::UIImage>();
+    disc->shape = lark::ImageShape::Circle;
+    disc->color = s.secondary;
+    disc->outlineWidth = s.outline;
+    disc->outlineColor = s.ink;
+    disc->raycastTarget = false;
+    lb->buttonText = _k.Label(number, "Text", "1", FontRole::Display, 64, s.buttonText);
+    Put(lb->buttonText->gameObject(), Inset(10, 10, 10, 10));
+    lb->buttonText->gameObject()->AddComponent<lark::UIOutline>()->width = 4;
     o->SetActive(false);
     return o;
 }
@@ -720,7 +743,7 @@ void BuildLevelSelect(MenuKit& _k, GameObject* _root) {
     screen->titleText = Title(_k, o, "SketchbookNumber");
     GameObject* body = Body(_k, o);
     GameObject* grid = _k.Node(body, "Grid");
-    Adapt(grid, Inset(40, 0, 40, 200), Inset(200, 0, 200, 150));
+    Adapt(grid, Inset(40, 0, 40, 310), Inset(200, 0, 200, 150));
     auto* layout = grid->AddComponent<lark::GridLayoutGroup>();
     layout->cellSpacing = {36, 36};
     layout->childAlignment = {0.5f, 0.5f};
@@ -759,16 +782,17 @@ void BuildLevelSelect(MenuKit& _k, GameObject* _root) {
 
 lark::UIButton* SettingsRow(MenuKit& _k, GameObject* _column, const std::string& _name,
                             const std::string& _key, MenuIconKind _icon, Color _fill,
-                            MenuIcon** _iconOut = nullptr) {
+                            MenuIcon** _iconOut = nullptr, bool _light = false) {
     const MenuStyle& s = _k.style();
     lark::UIButton* b = _k.Button(_column, _name, _fill);
     PlaceRect(*R(b->gameObject()), {0, 0}, {0, 0}, {0, 0}, {100, s.buttonHeight}, {0, 0});
-    MenuIcon* icon = _k.Icon(b->gameObject(), "Icon", _icon, s.card);
+    MenuIcon* icon = _k.Icon(b->gameObject(), "Icon", _icon, _light ? s.secondary : s.card);
     Put(icon->gameObject(), At({0, 0.5f}, {26, 0}, {100, 100}));
-    MenuLocText* cap = _k.LocLabel(b->gameObject(), "Caption", _key, FontRole::Display, 52, s.buttonText);
+    MenuLocText* cap =
+        _k.LocLabel(b->gameObject(), "Caption", _key, FontRole::Display, 52, _light ? s.ink : s.buttonText);
     Put(cap->gameObject(), Inset(150, 12, 26, 12));
     cap->Text()->hAlign = lark::HAlign::Left;
-    cap->gameObject()->AddComponent<lark::UIOutline>()->width = 4;
+    if (!_light) cap->gameObject()->AddComponent<lark::UIOutline>()->width = 4;
     if (_iconOut) *_iconOut = icon;
     return b;
 }
@@ -802,8 +826,7 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     Adapt(card, At({0.5f, 0.5f}, {0, 40}, {940, 1480}), At({0.5f, 0.5f}, {0, 20}, {1640, 900}));
     MenuLocText* title = _k.LocLabel(card, "Title", "Settings", FontRole::Display, s.titleSize, s.ink);
     Put(title->gameObject(), {{0, 0}, {1, 0}, {0, 40}, {-300, 120}, {0.5f, 0}});
-    lark::UIButton* close = _k.IconButton(card, "Close", MenuIconKind::Plus, s.badge);
-    close->gameObject()->transform().SetLocalRotation(45);
+    lark::UIButton* close = _k.IconButton(card, "Close", MenuIconKind::Close, s.badge);
     Put(close->gameObject(), At({1, 0}, {-30, 30}, {s.smallButton, s.smallButton}));
     close->AddListener([screen] { screen->BtnClose(); });
 
@@ -843,20 +866,12 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     Put(next->gameObject(), At({1, 0.5f}, {-16, 0}, {s.smallButton, s.smallButton}));
     next->AddListener([screen] { screen->BtnNextLanguage(); });
 
-    SettingsRow(_k, colB, "PrivacyPolicy", "Privacy_Policy", MenuIconKind::Globe, s.neutral)
+    SettingsRow(_k, colB, "PrivacyPolicy", "Privacy_Policy", MenuIconKind::Globe, s.neutral, nullptr, true)
         ->AddListener([screen] { screen->BtnPrivacyPolicy(); });
-    SettingsRow(_k, colB, "TermsOfService", "Terms_Of_Service", MenuIconKind::Book, s.neutral)
+    SettingsRow(_k, colB, "TermsOfService", "Terms_Of_Service", MenuIconKind::Book, s.neutral, nullptr, true)
         ->AddListener([screen] { screen->BtnTermsOfService(); });
-    SettingsRow(_k, colB, "Credits", "Credits", MenuIconKind::Star, s.neutral)->AddListener([screen] {
-        screen->BtnCredits();
-    });
-    for (const char* name : {"PrivacyPolicy", "TermsOfService", "Credits"}) {
-        GameObject* row = colB->FindDescendant(name);
-        if (auto* t = row->FindDescendant("Caption")->GetComponent<lark::UIText>()) t->color = s.ink;
-        if (auto* outline = row->FindDescendant("Caption")->GetComponent<lark::UIOutline>())
-            outline->SetEnabled(false);
-        if (auto* icon = row->FindDescendant("Icon")->GetComponent<MenuIcon>()) icon->color = s.secondary;
-    }
+    SettingsRow(_k, colB, "Credits", "Credits", MenuIconKind::Star, s.neutral, nullptr, true)
+        ->AddListener([screen] { screen->BtnCredits(); });
     lark::UIText* version =
         _k.Label(card, "Version", std::string("v") + LARKMOOR_VERSION, FontRole::Body, 30, s.ink);
     Put(version->gameObject(), {{0, 1}, {1, 1}, {0, -12}, {-100, 44}, {0.5f, 1}});

@@ -77,6 +77,7 @@ class MenuGlue : public lark::Component {
 public:
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:

@@ -228,6 +228,10 @@ void MenuIcon::Draw(const lark::UIDrawContext& _ctx) {
             g.DrawEllipse(c, {h * 0.4f, h * 0.9f}, 0, w * 0.8f, line);
             g.DrawLine(at(-0.9f, 0), at(0.9f, 0), w * 0.8f, line);
             break;
+        case MenuIconKind::Close:
+            g.DrawLine(at(-0.6f, -0.6f), at(0.6f, 0.6f), w * 3, fill);
+            g.DrawLine(at(-0.6f, 0.6f), at(0.6f, -0.6f), w * 3, fill);
+            break;
         case MenuIconKind::Plus:
             g.DrawLine(at(-0.7f, 0), at(0.7f, 0), w * 3, fill);
             g.DrawLine(at(0, -0.7f), at(0, 0.7f), w * 3, fill);

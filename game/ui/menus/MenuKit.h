@@ -74,6 +74,7 @@ enum class MenuIconKind {
     Gift,
     Bolt,
     Book,
+    Close,
 };
 
 // An icon drawn from shapes into its rectangle, with the cards' dark outline.

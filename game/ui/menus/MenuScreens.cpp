@@ -124,7 +124,7 @@ void PNL_MainMenu::BtnTapToPlay() {
     if (services.startQuickPlay)
         services.startQuickPlay(0, 0, 0);
     else
-        lark::Log::Warning("Quick play has no round flow to start");
+        game->StartQuickPlay(0, 0, 0);
     MenuPlay("UI_LevelStart");
 }
 
@@ -240,8 +240,8 @@ void PNL_GameSelect::BtnOpenCurrentLevel() {
     MenuServices& services = MenuServices::Get();
     if (services.startQuickPlay)
         services.startQuickPlay(quickPlaySeasonIndex, quickPlaySketchbookIndex, quickPlayLevelIndex);
-    else
-        lark::Log::Warning("Quick play has no round flow to start");
+    else if (Game* g = GameInst())
+        g->StartQuickPlay(quickPlaySeasonIndex, quickPlaySketchbookIndex, quickPlayLevelIndex);
     MenuPlay("UI_LevelStart");
 }
 

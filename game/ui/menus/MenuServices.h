@@ -20,7 +20,8 @@ struct MenuServices {
     std::function<void(const std::string& placement, std::function<void()> onRewarded)> showRewarded;
 
     // Round flow: quick play at a position (new players, the hub's play button), and a round
-    // of the current sketchbook at a level index (level buttons).
+    // of the current sketchbook at a level index (level buttons). Unset: the game manager's
+    // StartQuickPlay and StartRound.
     std::function<void(int season, int sketchbook, int level)> startQuickPlay;
     std::function<void(int level)> startRound;
 
