@@ -65,7 +65,8 @@ public:
     std::vector<std::string> countdownTexts;  // each distinct text, in order
     void SetCountdownVisible(bool _v) override { countdownVisible = _v; }
     void SetCountdownText(std::string_view _t) override {
-        if (countdownTexts.empty() || countdownTexts.back() != _t) countdownTexts.emplace_back(_t);
+        if (!_t.empty() && (countdownTexts.empty() || countdownTexts.back() != _t))
+            countdownTexts.emplace_back(_t);
     }
 };
 
