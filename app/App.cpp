@@ -342,7 +342,7 @@ int Run(const Options& o) {
             Larkmoor::BuildUiGallery(rt.scene());
         } else {
             rt.scene().Instantiate(*mainScene);
-            BuildGameScreens(rt.scene());
+            BuildGameScreens(rt.scene(), assets, dataDir);
             // Lines cost what they measure: every point lies exactly one spacing from the last.
             Larkmoor::CreateDrawingManager(rt.scene(), drawingTemplates)->forceEqualVertDistance = true;
             Larkmoor::EnsureRoundFlow(rt.scene());

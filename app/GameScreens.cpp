@@ -2,11 +2,14 @@
 
 #include <memory>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "game/rewards/EorScreen.h"
+#include "game/services/AdManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/ui/hud/HudScreen.h"
+#include "game/ui/menus/MenuBuilder.h"
+#include "game/ui/menus/MenuServices.h"
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/PanelBuilder.h"
 #include "game/ui/panels/Popups.h"
@@ -15,12 +18,41 @@ namespace larkmoor_app {
 
 using namespace Larkmoor;
 
-lark::GameObject* BuildGameScreens(lark::Scene& scene) {
-    lark::GameObject* root = scene.CreateObject("UI");
-    auto* canvas = root->AddComponent<lark::Canvas>();
-    canvas->referenceResolution = {1080, 1920};  // a portrait phone
-    canvas->matchWidthOrHeight = 0.5f;
-    root->AddComponent<lark::RectTransform>()->Stretch();
+namespace {
+
+// The menus' paper covers the world; while a level is on screen it steps aside.
+class PaperBehindMenus : public lark::Component {
+    LARK_COMPONENT(PaperBehindMenus)
+public:
+    lark::GameObject* paper = nullptr;
+    void LateUpdate() override {
+        const PanelManager* m = PanelManager::Instance;
+        if (!paper || !m) return;
+        bool levelShowing = m->IsScreenEnabled(PanelID::HUD) || m->IsScreenEnabled(PanelID::EOR);
+        if (paper->activeSelf() == levelShowing) paper->SetActive(!levelShowing);
+    }
+};
+
+void ConnectMenuServices(const std::string& dataDir) {
+    MenuServices& s = MenuServices::Get();
+    s.dataDir = dataDir;
+    s.firstInteraction = [] { AnalyticsManager::CheckFirstInteraction(); };
+    s.designEvent = [](const std::string& e) { AnalyticsManager::SendGameAnalyticEvent(e); };
+    s.showBanner = [] {
+        if (AdManager::Inst) AdManager::Inst->SetBannerShown(true);
+    };
+    s.showRewarded = [](const std::string& placement, std::function<void()> onRewarded) {
+        if (AdManager::Inst) AdManager::Inst->ShowRewardedAd(placement, std::move(onRewarded));
+    };
+}
+
+}  // namespace
+
+lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetRoot,
+                                   const std::string& dataDir) {
+    ConnectMenuServices(dataDir);
+    lark::GameObject* root =
+        BuildMenuCanvas(scene, nullptr, MenuStyle::Load(assetRoot), MenuLayout::Load(assetRoot));
 
     BuildHud(scene, root);
     BuildEor(scene, root);
@@ -29,10 +61,10 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene) {
     auto* popups = popupPanel->gameObject()->AddComponent<PopupWindowUI>();
     popups->popupPanel = popupPanel->gameObject();
     BuildAdUnavailableOverlay(scene, popupPanel->gameObject());
+    root->GetComponent<PanelManager>()->popupController = popups;
 
-    auto manager = std::make_unique<PanelManager>();
-    manager->popupController = popups;
-    root->AttachComponent(std::move(manager));
+    root->AddComponent<PaperBehindMenus>()->paper = root->FindDescendant("Paper");
+    root->SetActive(true);
     return root;
 }
 

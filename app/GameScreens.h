@@ -1,6 +1,9 @@
 #pragma once
-// The screens of the running game on one canvas: the panel manager, the in-level HUD, the
-// end-of-round screen and the popups screen with the advert-unavailable notice.
+// The screens of the running game on one canvas: the menus (title, game selection, seasons,
+// sketchbooks, levels, settings, currency bar), the in-level HUD, the end-of-round screen and
+// the popups screen with the advert-unavailable notice, under one panel manager.
+
+#include <string>
 
 namespace lark {
 class Scene;
@@ -9,7 +12,8 @@ class GameObject;
 
 namespace larkmoor_app {
 
-// Returns the canvas root.
-lark::GameObject* BuildGameScreens(lark::Scene& scene);
+// Builds the canvas and activates it (the game manager must exist); returns its root.
+lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetRoot,
+                                   const std::string& dataDir);
 
 }  // namespace larkmoor_app

@@ -19,9 +19,9 @@ TEST(CommandLine, HeadlessRunWritesTheReport) {
               report["activeObjects"].end());
 }
 
-TEST(CommandLine, ScreenshotShowsTheDemoSceneAndItsBodiesFall) {
+TEST(CommandLine, ScreenshotsOfALevelAndItsBodies) {
     auto dir = FreshDir("screenshot");
-    auto run = RunApp("--headless --frames 90 --data-dir " + Quote((dir / "data").string()) +
+    auto run = RunApp("--headless --level 0:0:0 --frames 90 --data-dir " + Quote((dir / "data").string()) +
                       " --screenshot " + Quote((dir / "shot.png").string()) + " --screenshot-every 30 " +
                       Quote((dir / "strip").string()) + " --report " + Quote((dir / "out.json").string()));
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -29,15 +29,13 @@ TEST(CommandLine, ScreenshotShowsTheDemoSceneAndItsBodiesFall) {
     EXPECT_GT(fs::file_size(dir / "shot.png"), 1000u);
     for (const char* f : {"frame_000030.png", "frame_000060.png", "frame_000090.png"})
         EXPECT_TRUE(fs::exists(dir / "strip" / f)) << f;
-    // The crates and the ball have fallen onto the ground (its top is at y = -2).
     auto report = ReadJson(dir / "out.json");
-    int demoBodies = 0;
-    for (auto& b : report["physics"]["bodies"]) {
-        if (b["name"].get<std::string>().rfind("Main/Demo/", 0) != 0) continue;
-        ++demoBodies;
-        EXPECT_LT(b["position"][1].get<double>(), 0.0) << b["name"];
-    }
-    EXPECT_EQ(demoBodies, 4);
+    EXPECT_EQ(report["level"]["template"], "levels/s0_b0_l0.json");
+    bool character = false;
+    for (auto& b : report["physics"]["bodies"])
+        character |= b["name"].get<std::string>().find("Player") != std::string::npos;
+    EXPECT_TRUE(character);
+    EXPECT_TRUE(report["level"]["character"]["alive"]);
 }
 
 TEST(CommandLine, MalformedContentStopsTheGameNamingFileAndPosition) {
