@@ -3,43 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/audio/GameSounds.h"
 #include "engine/audio/MixerAudioPlayer.h"
 #include "engine/audio/SilentAudioPlayer.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace lark {
 namespace {
@@ -66,11 +33,9 @@ long AllocationsDuringPlay(AudioPlayer& player) {
         player.Advance(1.0f / 60.0f);
     };
     frame(0);  // first sight of every name
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 1; i < 600; ++i) frame(i);
-    g_counting = false;
-    return g_allocations.load();
+    return test::AllocationsDuring([&] {
+        for (int i = 1; i < 600; ++i) frame(i);
+    });
 }
 
 TEST(HotPathAllocationTest, PlayStopAndAdvanceAllocateNothingOnEitherBackend) {

@@ -2,61 +2,8 @@
 // pools, lists and physics are warm. This binary's global operator new counts while asked to.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/drawing/DrawingScene.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-std::atomic<bool> gCounting{false};
-
-void* Allocate(std::size_t _n) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(_n ? _n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t _n) {
-    return Allocate(_n);
-}
-void* operator new[](std::size_t _n) {
-    return Allocate(_n);
-}
-void* operator new(std::size_t _n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(_n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t _n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(_n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* _p) noexcept {
-    std::free(_p);
-}
-void operator delete[](void* _p) noexcept {
-    std::free(_p);
-}
-void operator delete(void* _p, std::size_t) noexcept {
-    std::free(_p);
-}
-void operator delete[](void* _p, std::size_t) noexcept {
-    std::free(_p);
-}
-void operator delete(void* _p, const std::nothrow_t&) noexcept {
-    std::free(_p);
-}
-void operator delete[](void* _p, const std::nothrow_t&) noexcept {
-    std::free(_p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace Larkmoor {
 namespace {
@@ -73,14 +20,12 @@ protected:
     template <class F>
     Counted Count(int _frames, F&& _perFrame) {
         Counted c;
-        gAllocations = 0;
-        gCounting = true;
-        for (int i = 0; i < _frames; ++i) {
-            _perFrame(i);
-            runtime.RunFrames(1);
-        }
-        gCounting = false;
-        c.allocations = gAllocations;
+        c.allocations = lark::test::AllocationsDuring([&] {
+            for (int i = 0; i < _frames; ++i) {
+                _perFrame(i);
+                runtime.RunFrames(1);
+            }
+        });
         c.frames = _frames;
         return c;
     }
@@ -128,11 +73,7 @@ TEST_F(Allocations, NoneWhileDrawingOrErasingOnceWarm) {
     // into the shape it builds).
     DrawnLine* probe = LastLine();
     const std::vector<Vec2> path = probe->Outline();
-    gAllocations = 0;
-    gCounting = true;
-    probe->polygonCollider->SetPath(path);
-    gCounting = false;
-    const long perOutline = gAllocations;
+    const long perOutline = lark::test::AllocationsDuring([&] { probe->polygonCollider->SetPath(path); });
 
     // 300 frames of erasing: sweeping up and down across the six lines, cutting them.
     manager->Erasing = true;

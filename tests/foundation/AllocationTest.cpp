@@ -2,57 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <vector>
 
 #include "engine/runtime/Runtime.h"
 #include "game/foundation/EdUtils.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace Larkmoor {
 namespace {
@@ -93,12 +48,9 @@ TEST(RoutineAllocations, RunningLoopsAndWaitsAllocateNothingPerFrame) {
     // none to them.
     auto countFrames = [&] {
         rt.RunFrames(3, 1.0 / 60);
-        g_allocations = 0;
-        g_counting = true;
-        rt.RunFrames(60, 1.0 / 60);
-        g_counting = false;
+        const long allocations = lark::test::AllocationsDuring([&] { rt.RunFrames(60, 1.0 / 60); });
         host->StopAllRoutines();
-        return g_allocations.load();
+        return allocations;
     };
     auto bare = []() -> lark::Routine {
         for (;;) co_await lark::NextFrame();

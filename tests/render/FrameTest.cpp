@@ -2,29 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/render/Renderer.h"
 #include "engine/render/Sketch.h"
 #include "tests/render/RenderTestUtil.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace lark {
 namespace {
@@ -114,9 +95,7 @@ TEST(Frame, WarmFrameAllocatesNothing) {
     Scene scene;
     scene.Draw(r);
     scene.Draw(r);  // buffers settle
-    long before = gAllocations.load();
-    scene.Draw(r);
-    long during = gAllocations.load() - before;
+    const long during = test::AllocationsDuring([&] { scene.Draw(r); });
     EXPECT_EQ(during, 0);
     EXPECT_GT(r.Stats().triangles, 500);
     EXPECT_EQ(r.Stats().uploads, 0);  // nothing changed, nothing re-sent

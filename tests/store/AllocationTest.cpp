@@ -3,27 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdio>
 
 #include "tests/store/StoreTestSupport.h"
-
-namespace {
-std::atomic<long> gNews{0};
-}
-
-void* operator new(std::size_t size) {
-    gNews.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace lark {
 namespace {
@@ -48,9 +31,10 @@ TEST(SettingsStoreAllocation, RewritingExistingKeysAllocatesNothing) {
     auto sqlite = testing::OpenClean(dir.File("settings.db"));
     for (SettingsStore* store : {static_cast<SettingsStore*>(&memory), sqlite.get()}) {
         WriteBurst(*store, 1);  // creates the keys
-        const long before = gNews.load();
-        for (int round = 2; round < 50; ++round) WriteBurst(*store, round);
-        EXPECT_EQ(gNews.load() - before, 0);
+        const long news = test::AllocationsDuring([&] {
+            for (int round = 2; round < 50; ++round) WriteBurst(*store, round);
+        });
+        EXPECT_EQ(news, 0);
         EXPECT_EQ(store->GetInt("TotalCoins"), 49);
     }
 }
