@@ -2,10 +2,7 @@
 // Small content fixtures and a scene with the core's platform installed, for the core tests.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +21,7 @@
 #include "game/core/RemoteSync.h"
 #include "game/core/SaveData.h"
 #include "game/ui/binding/DisplayFields.h"
+#include "tests/support/TempDir.h"
 
 namespace Larkmoor::testing {
 
@@ -83,31 +81,7 @@ inline std::vector<PencilDefinition> GreyOnly() {
     return {MakePencil(LocIDs::Grey_Pencil, Rarity::Common, true, false, 0)};
 }
 
-// A temporary folder removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("lark_core_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path Write(const std::string& _relative, const std::string& _text) const {
-        auto p = path_ / _relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary | std::ios::trunc) << _text;
-        return p;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using lark::test::TempDir;
 
 // A scene with a memory store installed and the class-wide state of the core cleared. The
 // store and the context outlive the runtime, so components see them while they are torn down.

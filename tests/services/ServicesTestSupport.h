@@ -3,11 +3,8 @@
 // services installed, with the class-wide state of the gateways cleared.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,30 +25,11 @@
 #include "game/core/Settings.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "tests/support/TempDir.h"
 
 namespace Larkmoor::testing {
 
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("lark_services_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    void Write(const std::string& _name, const std::string& _text) const {
-        std::ofstream(path_ / _name, std::ios::trunc) << _text;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using lark::test::TempDir;
 
 inline lark::RemoteValue Num(double _v) {
     return {lark::RemoteValue::Kind::Number, false, _v};

@@ -49,7 +49,7 @@ private:
 
 std::vector<std::string> AsideFiles(const TempDir& dir) {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir.Path())) {
+    for (const auto& e : fs::directory_iterator(dir.path())) {
         std::string name = e.path().filename().string();
         if (name.find(".damaged-") != std::string::npos) out.push_back(e.path().string());
     }
@@ -83,7 +83,7 @@ TEST(SqliteSettingsStore, FrameWritesReachTheFileTogetherAtFlush) {
 
 TEST(SqliteSettingsStore, CreatesMissingFoldersAndReopensCleanly) {
     TempDir dir;
-    const std::string path = dir.Path() + "/a/b/c/settings.db";
+    const std::string path = dir.File("a/b/c/settings.db");
     {
         auto store = testing::OpenClean(path);
         store->SetString("CurrentLanguage", "fr");

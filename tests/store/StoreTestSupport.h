@@ -2,9 +2,7 @@
 // Helpers shared by the settings store tests: a private temporary folder and file bytes.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -12,31 +10,11 @@
 
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace lark::testing {
 
-// A fresh folder under /tmp (a real disk here), removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/lark-store-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) ADD_FAILURE() << "mkdtemp failed";
-        path_ = made ? made : "/tmp";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (path_ != "/tmp") std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using lark::test::TempDir;
 
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
