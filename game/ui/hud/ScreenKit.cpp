@@ -18,13 +18,6 @@ namespace Larkmoor {
 
 // --- ScreenLabel ---------------------------------------------------------------------------------
 
-ScreenLabel::ScreenLabel(const ScreenLabel& _other)
-    : Component(_other), UILocLabelBase("ScreenLabel"), key(_other.key) {
-    csvLineNo = _other.csvLineNo;
-    substituteStrings = _other.substituteStrings;
-    isTranslated = _other.isTranslated;
-}
-
 int LocRowOfKey(std::string_view _key) {
     const LocManager* manager = LocManager::instance;
     if (!manager || _key.empty()) return 0;
@@ -35,7 +28,10 @@ int LocRowOfKey(std::string_view _key) {
 
 void ScreenLabel::ResolveKey() {
     if (key.empty()) return;
-    if (int row = LocRowOfKey(key); row > 0) csvLineNo = row;
+    const int row = LocRowOfKey(key);
+    if (row <= 0) return;
+    line = row;
+    if (UILocLabelBase* shown = label()) shown->csvLineNo = row;
 }
 
 void ScreenLabel::SetKey(std::string_view _key) {
@@ -56,8 +52,8 @@ lark::UIText* ScreenLabel::Text() const {
 }
 
 void ScreenLabel::Awake() {
-    OnCreate();
     ResolveKey();
+    UILocLabelText::Awake();
 }
 
 void ScreenLabel::OnEnable() {
@@ -65,13 +61,9 @@ void ScreenLabel::OnEnable() {
     if (LocManager::instance) Refresh();
 }
 
-void ScreenLabel::SetTextContent(const std::string& _text) {
-    if (auto* t = Text()) t->SetText(_text);
-}
-
 void ScreenLabel::Fields(lark::FieldVisitor& _v) {
     _v.Field("key", key);
-    _v.Field("row", csvLineNo);
+    _v.Field("row", line);
 }
 
 void ApplyLabelLanguage() {

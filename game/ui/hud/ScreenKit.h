@@ -13,7 +13,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "game/loc/LocIDs.h"
-#include "game/loc/UILocLabelBase.h"
+#include "game/ui/UILocLabelText.h"
 #include "game/ui/panels/PanelID.h"
 
 namespace lark {
@@ -26,13 +26,11 @@ class UIText;
 namespace Larkmoor {
 
 // A text label showing one row of the table. Content names the row by its key in the table's
-// first column ("Retry", "LevelComplete"); code may also set it by LocIDs.
-class ScreenLabel : public lark::Component, public UILocLabelBase {
+// first column ("Retry", "LevelComplete") or by its number ("row"); code may also set it by
+// LocIDs. The key is looked up again whenever the label is enabled.
+class ScreenLabel : public UILocLabelText {
     LARK_COMPONENT(ScreenLabel)
 public:
-    ScreenLabel() : UILocLabelBase("ScreenLabel") {}
-    ScreenLabel(const ScreenLabel& _other);
-
     std::string key;
 
     void SetKey(std::string_view _key);
@@ -41,13 +39,10 @@ public:
     lark::UIText* Text() const;
 
     void Awake() override;
+    // Shown on enable instead, once the text table is there.
+    void Start() override {}
     void OnEnable() override;
     void Fields(lark::FieldVisitor& _v) override;
-
-protected:
-    bool IsTextInitialised() const override { return true; }
-    void Init() override {}
-    void SetTextContent(const std::string& _text) override;
 
 private:
     void ResolveKey();
