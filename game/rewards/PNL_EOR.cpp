@@ -74,6 +74,21 @@ std::string Plus(int _n) {
     return "+" + std::to_string(_n);
 }
 
+const LevelSegment* CurrentSegment() {
+    Game* game = Game::Inst;
+    return game && game->CurrentLevelSegment ? game->CurrentLevelSegment->GetComponent<LevelSegment>()
+                                             : nullptr;
+}
+
+// The character art the current level names, if it names one that is loaded.
+const CharacterArt* CurrentCharacterArt() {
+    const LevelSegment* segment = CurrentSegment();
+    const lark::GameObject* artTemplate = nullptr;
+    if (segment)
+        if (std::string path = segment->CharacterArt(); !path.empty()) artTemplate = FindLevelTemplate(path);
+    return artTemplate ? artTemplate->GetComponent<CharacterArt>() : nullptr;
+}
+
 }  // namespace
 
 PNL_EOR::PNL_EOR(const PNL_EOR& _o)
@@ -252,13 +267,7 @@ lark::Animator* PNL_EOR::StarFill(int _slot) const {
 }
 
 void PNL_EOR::ApplyCharacterArt() {
-    Game* game = Game::Inst;
-    const LevelSegment* segment =
-        game && game->CurrentLevelSegment ? game->CurrentLevelSegment->GetComponent<LevelSegment>() : nullptr;
-    const lark::GameObject* artTemplate = nullptr;
-    if (segment)
-        if (std::string path = segment->CharacterArt(); !path.empty()) artTemplate = FindLevelTemplate(path);
-    const CharacterArt* art = artTemplate ? artTemplate->GetComponent<CharacterArt>() : nullptr;
+    const CharacterArt* art = CurrentCharacterArt();
     if (!art) return;
     for (lark::GameObject* o : eorBgImages)
         if (auto* img = o ? o->GetComponent<lark::UIImage>() : nullptr) img->color = art->eorBgColor;
@@ -301,8 +310,7 @@ void PNL_EOR::PrepareEor(int _stars, int _coins, bool _reset) {
     }
 
     SetActive(scratchieDisplay, Game::ScratchieTicketCollected);
-    const LevelSegment* segment =
-        game && game->CurrentLevelSegment ? game->CurrentLevelSegment->GetComponent<LevelSegment>() : nullptr;
+    const LevelSegment* segment = CurrentSegment();
     const bool outdoor = segment && segment->environment == Environment::Outdoor;
     SetActive(scratchieDisplayAllChars, !outdoor);
     SetActive(scratchieDisplayBotch, outdoor);
@@ -343,13 +351,7 @@ void PNL_EOR::PrepareEor(int _stars, int _coins, bool _reset) {
 }
 
 void PNL_EOR::SpawnWinAnim() {
-    Game* game = Game::Inst;
-    const LevelSegment* segment =
-        game && game->CurrentLevelSegment ? game->CurrentLevelSegment->GetComponent<LevelSegment>() : nullptr;
-    const lark::GameObject* artTemplate = nullptr;
-    if (segment)
-        if (std::string path = segment->CharacterArt(); !path.empty()) artTemplate = FindLevelTemplate(path);
-    const CharacterArt* art = artTemplate ? artTemplate->GetComponent<CharacterArt>() : nullptr;
+    const CharacterArt* art = CurrentCharacterArt();
     const lark::GameObject* winAnim =
         art && !art->winAnim.empty() ? FindLevelTemplate(art->winAnim) : nullptr;
     if (!winAnim) {
