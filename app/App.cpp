@@ -41,6 +41,7 @@
 #include "game/round/RoundSetup.h"
 #include "game/ui/UILocLabelText.h"
 #include "game/ui/UiSetup.h"
+#include "game/ui/binding/DisplayFields.h"
 
 namespace larkmoor_app {
 
@@ -83,10 +84,19 @@ private:
     AudioPlayer& audio_;
 };
 
-// Writes every Nth finished frame (after the render system presented it).
+// Writes every Nth finished frame (after the render system presented it). Headless, only
+// the frames that will be written get their pixels drawn.
 class ScreenshotStrip : public RuntimeSystem {
 public:
-    ScreenshotStrip(Renderer& renderer, const Options& o) : renderer_(renderer), options_(o) {}
+    ScreenshotStrip(Renderer& renderer, const Options& o, int lastFrame)
+        : renderer_(renderer), options_(o), lastFrame_(lastFrame) {}
+    void SampleInput(Runtime& rt) override {
+        if (!options_.headless) return;
+        const int64_t f = rt.time().frameCount();
+        bool wanted = (lastFrame_ > 0 && f >= lastFrame_ && !options_.screenshot.empty()) ||
+                      (options_.screenshotEvery > 0 && f % options_.screenshotEvery == 0);
+        renderer_.SetPixelsDiscarded(!wanted);
+    }
     void EndFrame(Runtime& rt) override {
         if (options_.screenshotEvery <= 0 || rt.time().frameCount() % options_.screenshotEvery != 0) return;
         char name[64];
@@ -97,6 +107,7 @@ public:
 private:
     Renderer& renderer_;
     const Options& options_;
+    int lastFrame_;
 };
 
 // The developer key that steps through the languages (F2 or L in the window, "key language"
@@ -283,7 +294,9 @@ int Run(const Options& o) {
     FontLibrary fonts;
     UISystem ui(&input, renderer.get(), &fonts);
     AudioClock audioClock(*audio);
-    ScreenshotStrip strip(*renderer, o);
+    int frames = o.frames;
+    if (frames < 0 && o.headless) frames = scriptEnd > 0 ? static_cast<int>(scriptEnd) + 60 : 600;
+    ScreenshotStrip strip(*renderer, o, frames);
     LanguageKey languageKey(input, o.uiGallery);
     PressCounter pressCounter(input);
     // Order matters: input is sampled before the UI takes its share; the world is drawn, then
@@ -329,11 +342,16 @@ int Run(const Options& o) {
                  {"rect", {c.screenRect.x, c.screenRect.y, c.screenRect.width, c.screenRect.height}},
                  {"enabled", c.enabled},
                  {"clicks", c.clicks}});
-        return nlohmann::json{{"language", std::string(Larkmoor::LocLanguageName(loc->currentLanguage))},
-                              {"pointerOverUI", ui.pressConsumed()},
-                              {"pressesTakenByUI", pressCounter.takenByUI},
-                              {"pressesReachingGame", pressCounter.reachingGame},
-                              {"controls", controls}};
+        return nlohmann::json{
+            {"language", std::string(Larkmoor::LocLanguageName(loc->currentLanguage))},
+            {"pointerOverUI", ui.pressConsumed()},
+            {"currencyStars",
+             Larkmoor::TextFieldNoLoc::GetUpdateEvent(Larkmoor::TextFieldDataField::TotalStars).currentValue},
+            {"currencyCoins",
+             Larkmoor::IntField::GetUpdateEvent(Larkmoor::IntField::DataField::TotalCoins).currentValue},
+            {"pressesTakenByUI", pressCounter.takenByUI},
+            {"pressesReachingGame", pressCounter.reachingGame},
+            {"controls", controls}};
     });
 
     std::unique_ptr<Larkmoor::CommandLineLevelEntry> levelEntry;
@@ -370,8 +388,6 @@ int Run(const Options& o) {
         loc->Start();
     }
 
-    int frames = o.frames;
-    if (frames < 0 && o.headless) frames = scriptEnd > 0 ? static_cast<int>(scriptEnd) + 60 : 600;
     FixedClock fixedClock(1.0 / 60.0);
     RealClock realClock;
     Clock& clock = o.headless ? static_cast<Clock&>(fixedClock) : static_cast<Clock&>(realClock);

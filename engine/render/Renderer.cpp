@@ -81,7 +81,7 @@ void Renderer::BeginFrame(Color background) {
     verts_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
-    BackendBegin(background);
+    if (!discardPixels_) BackendBegin(background);
     clip_.reset();
     BackendClip(clip_);
     inFrame_ = true;
@@ -114,8 +114,9 @@ bool Renderer::WritePng(const std::string& path) {
 
 void Renderer::Flush() {
     if (!indices_.empty()) {
-        BackendSubmit(verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                      static_cast<int>(indices_.size()), batchTexture_, batchBlend_);
+        if (!discardPixels_)
+            BackendSubmit(verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                          static_cast<int>(indices_.size()), batchTexture_, batchBlend_);
         ++stats_.batches;
         stats_.triangles += static_cast<int>(indices_.size() / 3);
     }

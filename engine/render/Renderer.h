@@ -52,6 +52,10 @@ public:
     void BeginFrame(Color background);
     void EndFrame();  // flushes and presents
     bool InFrame() const { return inFrame_; }
+    // Headless frames nobody will look at: every draw call still runs (so layout and cached
+    // text behave the same), but no pixel is written.
+    void SetPixelsDiscarded(bool discarded) { discardPixels_ = discarded; }
+    bool PixelsDiscarded() const { return discardPixels_; }
     const FrameStats& Stats() const { return stats_; }
 
     // Camera.
@@ -149,6 +153,7 @@ private:
     BlendMode blend_ = BlendMode::Alpha;
     bool antialias_ = true;
     bool inFrame_ = false;
+    bool discardPixels_ = false;
     std::optional<Rect> clip_;
 
     std::vector<RenderVertex> verts_;
