@@ -275,8 +275,13 @@ void Collider2D::OnDestroy() {
     sys->Remove(this);
     state_.value = State{};
 }
+const ShapeDef& Collider2D::CurrentShape() const {
+    BuildShape(state_->shape);
+    return state_->shape;
+}
+
 void Collider2D::ShapeChanged() {
-    if (state_->id) state_->system->world().SetShape(state_->id, BuildShape());
+    if (state_->id) state_->system->world().SetShape(state_->id, CurrentShape());
 }
 void Collider2D::SetTrigger(bool trigger) {
     isTrigger = trigger;
@@ -325,8 +330,12 @@ void BoxCollider2D::SetSize(Vec2 s) {
     size = s;
     ShapeChanged();
 }
-ShapeDef BoxCollider2D::BuildShape() const {
-    return ShapeDef::Box(size, offset);
+void BoxCollider2D::BuildShape(ShapeDef& out) const {
+    out.kind = ShapeDef::Kind::Box;
+    out.size = size;
+    out.center = offset;
+    out.angle = 0;
+    out.points.clear();
 }
 
 void CircleCollider2D::Fields(FieldVisitor& v) {
@@ -337,8 +346,11 @@ void CircleCollider2D::SetRadius(float r) {
     radius = r;
     ShapeChanged();
 }
-ShapeDef CircleCollider2D::BuildShape() const {
-    return ShapeDef::Circle(radius, offset);
+void CircleCollider2D::BuildShape(ShapeDef& out) const {
+    out.kind = ShapeDef::Kind::Circle;
+    out.radius = radius;
+    out.center = offset;
+    out.points.clear();
 }
 
 void PolygonCollider2D::Fields(FieldVisitor& v) {
@@ -349,11 +361,17 @@ void PolygonCollider2D::SetPath(std::span<const Vec2> path) {
     points.assign(path.begin(), path.end());
     ShapeChanged();
 }
-ShapeDef PolygonCollider2D::BuildShape() const {
-    std::vector<Vec2> p = points;
+namespace {
+void OffsetPoints(const std::vector<Vec2>& points, Vec2 offset, std::vector<Vec2>& out) {
+    out.assign(points.begin(), points.end());
     if (offset != Vec2{})
-        for (Vec2& q : p) q += offset;
-    return ShapeDef::Polygon(std::move(p));
+        for (Vec2& q : out) q += offset;
+}
+}  // namespace
+
+void PolygonCollider2D::BuildShape(ShapeDef& out) const {
+    out.kind = ShapeDef::Kind::Polygon;
+    OffsetPoints(points, offset, out.points);
 }
 
 void EdgeCollider2D::Fields(FieldVisitor& v) {
@@ -364,11 +382,9 @@ void EdgeCollider2D::SetPoints(std::span<const Vec2> pts) {
     points.assign(pts.begin(), pts.end());
     ShapeChanged();
 }
-ShapeDef EdgeCollider2D::BuildShape() const {
-    std::vector<Vec2> p = points;
-    if (offset != Vec2{})
-        for (Vec2& q : p) q += offset;
-    return ShapeDef::Edge(std::move(p));
+void EdgeCollider2D::BuildShape(ShapeDef& out) const {
+    out.kind = ShapeDef::Kind::Edge;
+    OffsetPoints(points, offset, out.points);
 }
 
 // --- joints -----------------------------------------------------------------------------------------------

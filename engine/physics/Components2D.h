@@ -152,9 +152,11 @@ public:
     void OnDestroy() override;
 
 protected:
-    // The shape in this object's own space, offset applied.
-    virtual ShapeDef BuildShape() const = 0;
+    // The shape in this object's own space, offset applied, written into `out` (whose point
+    // buffer is reused, so reshaping a collider allocates nothing once warm).
+    virtual void BuildShape(ShapeDef& out) const = 0;
     void ShapeChanged();
+    const ShapeDef& CurrentShape() const;
 
 private:
     friend class PhysicsSystem;
@@ -165,6 +167,7 @@ private:
         BodyId ownStatic;  // when no Rigidbody2D is above it
         ShapePose pose;
         int layer = 0;
+        mutable ShapeDef shape;  // reused for every rebuild of the shape
     };
     Fresh<State> state_;
 };
@@ -177,7 +180,7 @@ public:
     void SetSize(Vec2 s);
 
 protected:
-    ShapeDef BuildShape() const override;
+    void BuildShape(ShapeDef& out) const override;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -188,7 +191,7 @@ public:
     void SetRadius(float r);
 
 protected:
-    ShapeDef BuildShape() const override;
+    void BuildShape(ShapeDef& out) const override;
 };
 
 // A closed outline of any length; a drawn line's stroke outline is recognised and built as a
@@ -202,7 +205,7 @@ public:
     const std::vector<Vec2>& GetPath() const { return points; }
 
 protected:
-    ShapeDef BuildShape() const override;
+    void BuildShape(ShapeDef& out) const override;
 };
 
 // An open polyline, solid from both sides.
@@ -214,7 +217,7 @@ public:
     void SetPoints(std::span<const Vec2> pts);
 
 protected:
-    ShapeDef BuildShape() const override;
+    void BuildShape(ShapeDef& out) const override;
 };
 
 class Joint2D : public Component {

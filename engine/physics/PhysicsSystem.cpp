@@ -131,7 +131,7 @@ void PhysicsSystem::Attach(Collider2D& c) {
         def.density = c.density;
         def.layer = std::clamp(go->layer, 0, kLayerCount - 1);
         def.userData = reinterpret_cast<uintptr_t>(&c);
-        st.id = world_.CreateCollider(body, def, c.BuildShape(), pose);
+        st.id = world_.CreateCollider(body, def, c.CurrentShape(), pose);
     } else {
         if (world_.GetBody(st.id) != body || !SamePose(pose, st.pose))
             world_.AttachCollider(st.id, body, pose);

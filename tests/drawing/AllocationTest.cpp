@@ -68,13 +68,6 @@ TEST_F(Allocations, NoneWhileDrawingOrErasingOnceWarm) {
 
     runtime.RunFrames(60);
 
-    // What the physics layer itself allocates when a collider gets a new outline, measured
-    // here so that only the drawing's own allocations remain (the collider copies its path
-    // into the shape it builds).
-    DrawnLine* probe = LastLine();
-    const std::vector<Vec2> path = probe->Outline();
-    const long perOutline = lark::test::AllocationsDuring([&] { probe->polygonCollider->SetPath(path); });
-
     // 300 frames of erasing: sweeping up and down across the six lines, cutting them.
     manager->Erasing = true;
     Press({-2, 3});
@@ -91,9 +84,9 @@ TEST_F(Allocations, NoneWhileDrawingOrErasingOnceWarm) {
     EXPECT_GT(cuts, 20);
     EXPECT_GT(manager->LineInstances.size(), 6u);
 
+    EXPECT_GT(outlines, 0);
     EXPECT_EQ(drawing.allocations, 0) << "over " << drawing.frames << " frames of drawing";
-    EXPECT_LE(perOutline, 1) << "a new collider outline";
-    EXPECT_EQ(erasing.allocations, outlines * perOutline)
+    EXPECT_EQ(erasing.allocations, 0)
         << "over " << erasing.frames << " frames of erasing, " << outlines << " outlines rebuilt";
 }
 
