@@ -239,11 +239,11 @@ protected:
         runtime.RunFrames(1);
     }
 
-    // The next frame, written under LARKMOOR_SCREENSHOT_DIR (or the working folder).
+    // The next frame, written under LARKMOOR_SCREENSHOT_DIR (or the test temp folder).
     std::string Screenshot(const std::string& _name) {
         namespace fs = std::filesystem;
         const char* dir = std::getenv("LARKMOOR_SCREENSHOT_DIR");
-        fs::path out = dir ? fs::path(dir) : fs::current_path() / "screenshots";
+        fs::path out = dir ? fs::path(dir) : fs::path(::testing::TempDir()) / "larkmoor_screenshots";
         fs::create_directories(out);
         // Only this frame is drawn (drawing is the slow part): the world first, the UI over it.
         runtime.RemoveSystem(&ui);
