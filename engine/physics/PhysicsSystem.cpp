@@ -30,6 +30,7 @@ bool IsBelow(const GameObject* o, const GameObject* root) {
 PhysicsSystem::PhysicsSystem(Runtime& runtime, Vec2 gravity)
     : runtime_(&runtime), previous_(gCurrent), world_(gravity) {
     gCurrent = this;
+    receivers_.reserve(32);  // contact handlers of both objects, filled per event
     runtime.AddSystem(this);
 }
 

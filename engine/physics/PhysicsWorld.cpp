@@ -94,6 +94,10 @@ public:
         keys_[i] = key;
         values_[i] = value;
     }
+    // Sizes the table up front, so the first contacts do not grow it mid-step.
+    void Reserve() {
+        if (keys_.empty()) Grow();
+    }
     void Erase(uint64_t key) {
         if (keys_.empty()) return;
         size_t i = Home(key);
@@ -246,6 +250,16 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
         gd.userData.pointer = kGroundTag;
         ground = world->CreateBody(&gd);
         layerMatrix.fill(kAllLayers);
+        // Room for a busy level's touching pairs: contacts begin mid-step, where growing
+        // these would allocate.
+        constexpr size_t kPairRoom = 128;
+        pairMap.Reserve();
+        pairs.reserve(kPairRoom);
+        freePairs.reserve(kPairRoom);
+        activePairs.reserve(kPairRoom);
+        pendingFree.reserve(kPairRoom);
+        transitions.reserve(kPairRoom);
+        events.reserve(2 * kPairRoom);
     }
     ~Impl() override {
         world->SetContactListener(nullptr);
