@@ -11,6 +11,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
+#include "game/core/Game.h"
 #include "game/foundation/EdUtils.h"
 #include "game/foundation/Pooling.h"
 #include "game/level/LevelHooks.h"
@@ -288,6 +289,12 @@ bool LevelSegment::HintEnabled() const {
 
 void LevelSegment::OnDisable() {
     if (hintDriver) hintDriver->OnLevelDisabled(*this);
+}
+
+LevelSegment* CurrentSegment() {
+    Game* game = Game::Inst;
+    return game && game->CurrentLevelSegment ? game->CurrentLevelSegment->GetComponent<LevelSegment>()
+                                             : nullptr;
 }
 
 }  // namespace Larkmoor

@@ -133,4 +133,7 @@ private:
     static std::vector<lark::Collider2D*> colliders_;
 };
 
+// The segment of the level copy now in play, or null between levels.
+LevelSegment* CurrentSegment();
+
 }  // namespace Larkmoor

@@ -74,12 +74,6 @@ std::string Plus(int _n) {
     return "+" + std::to_string(_n);
 }
 
-const LevelSegment* CurrentSegment() {
-    Game* game = Game::Inst;
-    return game && game->CurrentLevelSegment ? game->CurrentLevelSegment->GetComponent<LevelSegment>()
-                                             : nullptr;
-}
-
 // The character art the current level names, if it names one that is loaded.
 const CharacterArt* CurrentCharacterArt() {
     const LevelSegment* segment = CurrentSegment();

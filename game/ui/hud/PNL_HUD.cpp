@@ -166,12 +166,6 @@ void PNL_HUD::OnDestroy() {
 
 // --- level number and lead bar -------------------------------------------------------------------
 
-LevelSegment* PNL_HUD::CurrentSegment() const {
-    Game* game = Game::Inst;
-    return game && game->CurrentLevelSegment ? game->CurrentLevelSegment->GetComponent<LevelSegment>()
-                                             : nullptr;
-}
-
 int PNL_HUD::StarsNow() const {
     if (starsAwardedNow) return starsAwardedNow();
     if (LevelSegment* segment = CurrentSegment()) return segment->CurrentStarsAwarded();

@@ -107,7 +107,6 @@ public:
 
 private:
     int StarsNow() const;
-    LevelSegment* CurrentSegment() const;
     void PlaceMarker(lark::RectTransform* _marker, float _fraction) const;
     void SetTimeScale(float _scale) const;
     void RestoreEraserButton();
