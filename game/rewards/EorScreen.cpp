@@ -16,16 +16,6 @@ namespace Larkmoor {
 
 namespace {
 
-lark::AnimTrack Track(const char* _target, lark::AnimProperty _p, std::initializer_list<lark::AnimKey> _keys,
-                      lark::AnimEase _ease = lark::AnimEase::Linear) {
-    lark::AnimTrack t;
-    t.target = _target;
-    t.property = _p;
-    t.ease = _ease;
-    t.keys = _keys;
-    return t;
-}
-
 // The screen slides in, the title and the character pop; the character cheers a moment
 // before the counting starts.
 void AddEorStates(lark::Animator& _a) {
@@ -37,12 +27,12 @@ void AddEorStates(lark::Animator& _a) {
         if (s.name != Panel::kOn) continue;
         s.clip.length = kLength;
         s.clip.tracks.clear();
-        s.clip.tracks.push_back(Track("", P::GroupAlpha, {{0, 0}, {0.25f, 1}}, E::EaseOut));
-        s.clip.tracks.push_back(Track("", P::PositionY, {{0, 60}, {0.25f, 0}}, E::EaseOut));
-        s.clip.tracks.push_back(Track("", P::GroupInteractable, {{0, 0}, {0.25f, 1}}, E::Step));
-        s.clip.tracks.push_back(Track("", P::GroupBlocksRaycasts, {{0, 1}}));
-        s.clip.tracks.push_back(Track("Card/Title", P::Scale, {{0.1f, 0.4f}, {0.5f, 1}}, E::BackOut));
-        s.clip.tracks.push_back(Track("Card/Character", P::Scale, {{0.3f, 0}, {0.8f, 1}}, E::BackOut));
+        s.clip.tracks.push_back(ScreenTrack("", P::GroupAlpha, {{0, 0}, {0.25f, 1}}, E::EaseOut));
+        s.clip.tracks.push_back(ScreenTrack("", P::PositionY, {{0, 60}, {0.25f, 0}}, E::EaseOut));
+        s.clip.tracks.push_back(ScreenTrack("", P::GroupInteractable, {{0, 0}, {0.25f, 1}}, E::Step));
+        s.clip.tracks.push_back(ScreenTrack("", P::GroupBlocksRaycasts, {{0, 1}}));
+        s.clip.tracks.push_back(ScreenTrack("Card/Title", P::Scale, {{0.1f, 0.4f}, {0.5f, 1}}, E::BackOut));
+        s.clip.tracks.push_back(ScreenTrack("Card/Character", P::Scale, {{0.3f, 0}, {0.8f, 1}}, E::BackOut));
         s.clip.events.clear();
         s.clip.events.push_back({0.35f, "SpawnWinAnim", ""});
         s.clip.events.push_back({kLength, "StartEor", ""});

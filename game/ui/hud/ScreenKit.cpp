@@ -131,13 +131,8 @@ bool SwitchOrComingSoon(PanelID _from, PanelID _to, ComingSoonNotice* _notice) {
 
 // --- animation presets ---------------------------------------------------------------------------
 
-namespace {
-
-using P = lark::AnimProperty;
-using E = lark::AnimEase;
-
-lark::AnimTrack Track(const char* _target, P _p, std::initializer_list<lark::AnimKey> _keys,
-                      E _ease = E::Linear) {
+lark::AnimTrack ScreenTrack(const char* _target, lark::AnimProperty _p,
+                            std::initializer_list<lark::AnimKey> _keys, lark::AnimEase _ease) {
     lark::AnimTrack t;
     t.target = _target;
     t.property = _p;
@@ -145,6 +140,11 @@ lark::AnimTrack Track(const char* _target, P _p, std::initializer_list<lark::Ani
     t.keys = _keys;
     return t;
 }
+
+namespace {
+
+using P = lark::AnimProperty;
+using E = lark::AnimEase;
 
 lark::AnimState State(const char* _name, float _length, bool _loop = false) {
     lark::AnimState s;
@@ -156,12 +156,12 @@ lark::AnimState State(const char* _name, float _length, bool _loop = false) {
 
 void AddMarkerStates(lark::Animator& _a) {
     auto on = State("On", 0.15f);
-    on.clip.tracks.push_back(Track("", P::ColorA, {{0, 0.35f}, {0.15f, 1}}));
-    on.clip.tracks.push_back(Track("", P::Scale, {{0, 0.8f}, {0.15f, 1}}, E::BackOut));
+    on.clip.tracks.push_back(ScreenTrack("", P::ColorA, {{0, 0.35f}, {0.15f, 1}}));
+    on.clip.tracks.push_back(ScreenTrack("", P::Scale, {{0, 0.8f}, {0.15f, 1}}, E::BackOut));
     _a.AddState(on);
     auto off = State("Off", 0.2f);
-    off.clip.tracks.push_back(Track("", P::ColorA, {{0, 1}, {0.2f, 0.35f}}));
-    off.clip.tracks.push_back(Track("", P::Scale, {{0, 1}, {0.2f, 0.8f}}, E::EaseOut));
+    off.clip.tracks.push_back(ScreenTrack("", P::ColorA, {{0, 1}, {0.2f, 0.35f}}));
+    off.clip.tracks.push_back(ScreenTrack("", P::Scale, {{0, 1}, {0.2f, 0.8f}}, E::EaseOut));
     _a.AddState(off);
 }
 
@@ -169,51 +169,52 @@ void AddMarkerStates(lark::Animator& _a) {
 // the eraser tutorial's pulse.
 void AddToolStates(lark::Animator& _a) {
     auto pressed = State("PressedState", 0.12f);
-    pressed.clip.tracks.push_back(Track("Icon", P::Scale, {{0, 1}, {0.12f, 1.12f}}, E::EaseOut));
-    pressed.clip.tracks.push_back(Track("Ring", P::Active, {{0, 1}}, E::Step));
+    pressed.clip.tracks.push_back(ScreenTrack("Icon", P::Scale, {{0, 1}, {0.12f, 1.12f}}, E::EaseOut));
+    pressed.clip.tracks.push_back(ScreenTrack("Ring", P::Active, {{0, 1}}, E::Step));
     _a.AddState(pressed);
     auto idle = State("OnIdle", 0.12f);
-    idle.clip.tracks.push_back(Track("Icon", P::Scale, {{0, 1.12f}, {0.12f, 1}}, E::EaseOut));
-    idle.clip.tracks.push_back(Track("Ring", P::Active, {{0, 0}}, E::Step));
+    idle.clip.tracks.push_back(ScreenTrack("Icon", P::Scale, {{0, 1.12f}, {0.12f, 1}}, E::EaseOut));
+    idle.clip.tracks.push_back(ScreenTrack("Ring", P::Active, {{0, 0}}, E::Step));
     _a.AddState(idle);
 }
 
 void AddHintStates(lark::Animator& _a) {
     auto note = State("Notification", 0.9f, true);
-    note.clip.tracks.push_back(Track("Icon", P::Scale, {{0, 1}, {0.45f, 1.15f}, {0.9f, 1}}, E::EaseInOut));
-    note.clip.tracks.push_back(Track("Badge", P::Active, {{0, 1}}, E::Step));
+    note.clip.tracks.push_back(
+        ScreenTrack("Icon", P::Scale, {{0, 1}, {0.45f, 1.15f}, {0.9f, 1}}, E::EaseInOut));
+    note.clip.tracks.push_back(ScreenTrack("Badge", P::Active, {{0, 1}}, E::Step));
     _a.AddState(note);
     auto idle = State("OnIdle", 0);
-    idle.clip.tracks.push_back(Track("Icon", P::Scale, {{0, 1}}));
-    idle.clip.tracks.push_back(Track("Badge", P::Active, {{0, 0}}, E::Step));
+    idle.clip.tracks.push_back(ScreenTrack("Icon", P::Scale, {{0, 1}}));
+    idle.clip.tracks.push_back(ScreenTrack("Badge", P::Active, {{0, 0}}, E::Step));
     _a.AddState(idle);
 }
 
 void AddStarStates(lark::Animator& _a) {
     auto hidden = State("Hidden", 0);
-    hidden.clip.tracks.push_back(Track("Fill", P::Active, {{0, 0}}, E::Step));
+    hidden.clip.tracks.push_back(ScreenTrack("Fill", P::Active, {{0, 0}}, E::Step));
     _a.AddState(hidden);
     auto fill = State("Fill", 0.35f);
-    fill.clip.tracks.push_back(Track("Fill", P::Active, {{0, 1}}, E::Step));
-    fill.clip.tracks.push_back(Track("Fill", P::Scale, {{0, 0}, {0.35f, 1}}, E::BackOut));
+    fill.clip.tracks.push_back(ScreenTrack("Fill", P::Active, {{0, 1}}, E::Step));
+    fill.clip.tracks.push_back(ScreenTrack("Fill", P::Scale, {{0, 0}, {0.35f, 1}}, E::BackOut));
     _a.AddState(fill);
     auto idle = State("Idle", 0);
-    idle.clip.tracks.push_back(Track("Fill", P::Active, {{0, 1}}, E::Step));
-    idle.clip.tracks.push_back(Track("Fill", P::Scale, {{0, 1}}));
+    idle.clip.tracks.push_back(ScreenTrack("Fill", P::Active, {{0, 1}}, E::Step));
+    idle.clip.tracks.push_back(ScreenTrack("Fill", P::Scale, {{0, 1}}));
     _a.AddState(idle);
 }
 
 void AddToggleStates(lark::Animator& _a) {
     auto on = State("On", 0.3f);
-    on.clip.tracks.push_back(Track("", P::GroupAlpha, {{0, 0}, {0.3f, 1}}, E::EaseOut));
-    on.clip.tracks.push_back(Track("", P::Scale, {{0, 0.6f}, {0.3f, 1}}, E::BackOut));
+    on.clip.tracks.push_back(ScreenTrack("", P::GroupAlpha, {{0, 0}, {0.3f, 1}}, E::EaseOut));
+    on.clip.tracks.push_back(ScreenTrack("", P::Scale, {{0, 0.6f}, {0.3f, 1}}, E::BackOut));
     _a.AddState(on);
     auto off = State("Off", 0.2f);
-    off.clip.tracks.push_back(Track("", P::GroupAlpha, {{0, 1}, {0.2f, 0}}, E::EaseIn));
+    off.clip.tracks.push_back(ScreenTrack("", P::GroupAlpha, {{0, 1}, {0.2f, 0}}, E::EaseIn));
     _a.AddState(off);
     auto idle = State("Idle", 0);
-    idle.clip.tracks.push_back(Track("", P::GroupAlpha, {{0, 1}}));
-    idle.clip.tracks.push_back(Track("", P::Scale, {{0, 1}}));
+    idle.clip.tracks.push_back(ScreenTrack("", P::GroupAlpha, {{0, 1}}));
+    idle.clip.tracks.push_back(ScreenTrack("", P::Scale, {{0, 1}}));
     _a.AddState(idle);
 }
 

@@ -5,12 +5,14 @@
 // description file under a canvas.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Graphic.h"
 #include "game/loc/LocIDs.h"
 #include "game/ui/UILocLabelText.h"
@@ -139,6 +141,10 @@ struct ScreenLinks {
 //   "ScreenStar"    — "Hidden", "Fill" (pops in), "Idle" (full, at once)
 //   "ScreenToggle"  — "On" (pops in), "Off" (hidden), "Idle" (shown at once)
 void RegisterScreenPresets();
+// One animated property of a preset or screen clip; an empty target is the animator's own object.
+lark::AnimTrack ScreenTrack(const char* _target, lark::AnimProperty _p,
+                            std::initializer_list<lark::AnimKey> _keys,
+                            lark::AnimEase _ease = lark::AnimEase::Linear);
 // Gives an animator of one of those presets its states now, even while its object has never
 // been active (the engine adds preset states at the first activation).
 void EnsureScreenStates(lark::Animator* _anim);
