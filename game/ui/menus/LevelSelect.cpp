@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
@@ -215,17 +214,8 @@ void PNL_LevelSelect::PageDown() {
 }
 
 void PNL_LevelSelect::BtnManuallyUnlock() {
-    MenuServices& services = MenuServices::Get();
-    if (!services.showRewarded) {
-        lark::Log::Warning("No rewarded advert service: the sketchbook stays locked");
-        return;
-    }
-    services.showRewarded("SketchbookUnlock", [] {
-        Game* g = GameInst();
-        if (!g) return;
-        g->ManuallyUnlockCurrentSketchbook();
+    UnlockSketchbookByAdvert([] {
         if (PNL_LevelSelect::Inst) PNL_LevelSelect::Inst->UpdateLevels();
-        if (MenuServices::Get().designEvent) MenuServices::Get().designEvent("SketchbookUnlock");
     });
 }
 

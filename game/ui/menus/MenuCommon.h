@@ -37,6 +37,10 @@ lark::Routine WaitThen(std::function<bool()> _condition, std::function<void()> _
 PanelManager* Panels();
 Game* GameInst();
 
+// Shows the rewarded advert for a locked sketchbook; once it was watched to the end, unlocks
+// the current sketchbook, lets the screen that asked redraw and reports "SketchbookUnlock".
+void UnlockSketchbookByAdvert(std::function<void()> _refresh);
+
 }  // namespace menus_detail
 
 // Places carousel items side by side from the holder's left edge (the layout's insets and

@@ -71,6 +71,21 @@ PanelManager* Panels() {
 Game* GameInst() {
     return Game::Inst;
 }
+
+void UnlockSketchbookByAdvert(std::function<void()> _refresh) {
+    MenuServices& services = MenuServices::Get();
+    if (!services.showRewarded) {
+        lark::Log::Warning("No rewarded advert service: the sketchbook stays locked");
+        return;
+    }
+    services.showRewarded("SketchbookUnlock", [refresh = std::move(_refresh)] {
+        Game* g = GameInst();
+        if (!g) return;
+        g->ManuallyUnlockCurrentSketchbook();
+        if (refresh) refresh();
+        if (MenuServices::Get().designEvent) MenuServices::Get().designEvent("SketchbookUnlock");
+    });
+}
 }  // namespace menus_detail
 
 bool UpdateSeen(const char* _key) {

@@ -2,7 +2,6 @@
 #include <filesystem>
 
 #include "engine/content/ContentLoader.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Controls.h"
@@ -264,20 +263,11 @@ void PNL_SketchbookSelect::NextBook() {
 }
 
 void PNL_SketchbookSelect::BtnManuallyUnlock() {
-    MenuServices& services = MenuServices::Get();
-    if (!services.showRewarded) {
-        lark::Log::Warning("No rewarded advert service: the sketchbook stays locked");
-        return;
-    }
-    services.showRewarded("SketchbookUnlock", [] {
-        Game* g = GameInst();
-        if (!g) return;
-        g->ManuallyUnlockCurrentSketchbook();
+    UnlockSketchbookByAdvert([] {
         if (PNL_SketchbookSelect::Inst) {
             PNL_SketchbookSelect::Inst->UpdateBooks();
             PNL_SketchbookSelect::Inst->Refresh();
         }
-        if (MenuServices::Get().designEvent) MenuServices::Get().designEvent("SketchbookUnlock");
     });
 }
 
