@@ -31,14 +31,12 @@
 #include "game/level/LevelRegistration.h"
 #include "game/level/LevelSegment.h"
 #include "game/levelart/LevelArtRegistration.h"
+#include "tests/support/ShippedContent.h"
 
 namespace Larkmoor {
 namespace {
 
-std::string Assets() {
-    if (const char* env = std::getenv("LARKMOOR_ASSETS")) return env;
-    return std::string(LARKMOOR_SOURCE_DIR) + "/assets";
-}
+using lark::test::AssetRoot;
 
 struct Shipped {
     std::string path;
@@ -47,7 +45,7 @@ struct Shipped {
 
 std::vector<Shipped> ShippedLevelFiles() {
     std::vector<Shipped> out;
-    for (const auto& season : LoadContentTree(Assets()).seasons)
+    for (const auto& season : LoadContentTree(AssetRoot()).seasons)
         for (const auto& book : season.sketchbookDefinitions)
             for (const auto& level : book.levelSegments)
                 out.push_back({level.path, std::filesystem::path(level.path).stem().string()});
@@ -59,13 +57,7 @@ void Register() {
     std::call_once(once, [] {
         auto& r = lark::ComponentRegistry::Global();
         RegisterFoundationComponents(r);
-        RegisterLevelComponents(r);
-        RegisterDrawingComponents(r);
-        RegisterLevelArtComponents(r);
-        lark::PhysicsSystem::RegisterComponents(r);
-        r.Register<lark::Camera>();
-        r.Register<lark::SpriteRenderer>();
-        r.Register<lark::LineRenderer>();
+        lark::test::RegisterLevelFileComponents(r);
     });
 }
 
@@ -77,7 +69,7 @@ class ShippedLevel : public ::testing::TestWithParam<Shipped> {
 protected:
     void SetUp() override {
         Register();
-        lark::ContentLibrary::Global().SetRoot(Assets());
+        lark::ContentLibrary::Global().SetRoot(AssetRoot());
         std::string error;
         tmpl = lark::ContentLibrary::Global().TryTemplate(GetParam().path, &error);
         ASSERT_NE(tmpl, nullptr) << error;
@@ -196,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevel, ::testing::ValuesIn(ShippedLevel
 // Across the shipped set: a few environments, and the special kinds of level each at least once.
 TEST(ShippedLevels, CoverEnvironmentsAndSpecialLevels) {
     Register();
-    lark::ContentLibrary::Global().SetRoot(Assets());
+    lark::ContentLibrary::Global().SetRoot(AssetRoot());
     std::set<int> environments;
     int survival = 0, statics = 0, eraserTutorials = 0;
     for (const Shipped& s : ShippedLevelFiles()) {

@@ -39,15 +39,13 @@
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/Popups.h"
 #include "game/ui/widgets/Widgets.h"
+#include "tests/support/ShippedContent.h"
 
 namespace MenuTest {
 
 using namespace Larkmoor;
 
-inline std::string AssetRoot() {
-    if (const char* env = std::getenv("LARKMOOR_ASSETS"); env && *env) return env;
-    return LARKMOOR_SOURCE_DIR "/assets";
-}
+using lark::test::AssetRoot;
 
 // Seasons of sketchbooks with the given level counts; books after the first need 3 stars per
 // earlier level.
@@ -99,13 +97,7 @@ inline void RegisterLevelContent() {
     if (done) return;
     done = true;
     auto& r = lark::ComponentRegistry::Global();
-    RegisterLevelComponents(r);
-    RegisterDrawingComponents(r);
-    RegisterLevelArtComponents(r);
-    lark::PhysicsSystem::RegisterComponents(r);
-    r.Register<lark::Camera>();
-    r.Register<lark::SpriteRenderer>();
-    r.Register<lark::LineRenderer>();
+    lark::test::RegisterLevelFileComponents(r);
     r.Register<lark::MeshRenderer>();
 }
 

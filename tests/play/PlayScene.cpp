@@ -4,15 +4,10 @@
 
 #include "engine/anim/SkeletonAnimator.h"
 #include "game/foundation/FoundationSetup.h"
-#include "game/level/LevelRegistration.h"
-#include "game/levelart/LevelArtRegistration.h"
+#include "tests/support/RoundStatics.h"
+#include "tests/support/ShippedContent.h"
 
 namespace Larkmoor::playtest {
-
-std::string AssetRoot() {
-    if (const char* env = std::getenv("LARKMOOR_ASSETS")) return env;
-    return std::string(LARKMOOR_SOURCE_DIR) + "/assets";
-}
 
 std::vector<LevelRef> ShippedLevels() {
     ContentTree tree = LoadContentTree(AssetRoot());
@@ -32,13 +27,7 @@ void RegisterPlayComponents() {
     std::call_once(once, [] {
         auto& r = lark::ComponentRegistry::Global();
         RegisterFoundationComponents(r);
-        RegisterLevelComponents(r);
-        RegisterDrawingComponents(r);
-        RegisterLevelArtComponents(r);
-        lark::PhysicsSystem::RegisterComponents(r);
-        r.Register<lark::Camera>();
-        r.Register<lark::SpriteRenderer>();
-        r.Register<lark::LineRenderer>();
+        lark::test::RegisterLevelFileComponents(r);
         r.Register<lark::TrailRenderer>();
         r.Register<lark::MeshRenderer>();
         r.Register<lark::ParticleSystem>();
@@ -62,21 +51,11 @@ RoundLinks& QuietLinks() {
 PlayScene::PlayScene() : context_(MakeContext(&store)) {
     RegisterPlayComponents();
     lark::ContentLibrary::Global().SetRoot(AssetRoot());
-    Game::ResetClassState();
-    RemoteSync::ResetCurrentValues();
-    Pooling::ResetForTests();
-    Player::splatSets.clear();
-    ClearLevelTemplates();
-    lark::Layers::ResetNames();
+    lark::test::ResetRoundStatics();
     lark::Layers::SetName(8, "OnDraw");
     lark::Layers::SetName(9, "Drawing");
     lark::Layers::SetName(10, "Wall");
     lark::Layers::SetName(11, "TrapDoor");
-    DrawingGame::Install(nullptr);
-    DrawingManager::CanDraw = true;
-    DrawingManager::Drawing = false;
-    DrawingManager::PreviewLinePhase = DrawingManager::PreviewLinePhases::Inactive;
-    DrawingManager::preview = nullptr;
     RoundLinks::Set(&QuietLinks());
     ILevelHud::Set(&hud);
 
@@ -114,15 +93,8 @@ PlayScene::~PlayScene() {
     runtime_.reset();
     renderSystem_.reset();
     renderer_.reset();
-    RoundLinks::Set(nullptr);
     ILevelHud::Set(nullptr);
-    LevelHooks::Set(nullptr);
-    DrawingGame::Install(nullptr);
-    ClearLevelTemplates();
-    Player::splatSets.clear();
-    Pooling::ResetForTests();
-    Game::ResetClassState();
-    RemoteSync::ResetCurrentValues();
+    lark::test::ClearRoundStatics();
 }
 
 void PlayScene::BuildUi() {

@@ -46,6 +46,7 @@
 #include "game/ui/panels/PanelBuilder.h"
 #include "game/ui/panels/Popups.h"
 #include "game/ui/widgets/Widgets.h"
+#include "tests/support/ShippedContent.h"
 
 namespace Larkmoor::playtest {
 
@@ -55,7 +56,7 @@ struct LevelRef {
     std::string path;
 };
 std::vector<LevelRef> ShippedLevels();
-std::string AssetRoot();
+using lark::test::AssetRoot;
 void RegisterPlayComponents();
 
 // What the HUD was asked to show.

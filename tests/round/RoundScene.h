@@ -40,6 +40,7 @@
 #include "game/ui/panels/PanelBuilder.h"
 #include "game/ui/panels/Popups.h"
 #include "game/ui/widgets/Widgets.h"
+#include "tests/support/RoundStatics.h"
 
 namespace Larkmoor::roundtest {
 
@@ -101,18 +102,8 @@ protected:
     static constexpr float kTransition = 0.5f;
 
     RoundScene() : context_(MakeContext()) {
-        Game::ResetClassState();
-        RemoteSync::ResetCurrentValues();
-        Pooling::ResetForTests();
-        Player::splatSets.clear();
-        ClearLevelTemplates();
-        lark::Layers::ResetNames();
+        lark::test::ResetRoundStatics();
         lark::Layers::SetName(8, "TrapDoor");
-        DrawingGame::Install(nullptr);
-        DrawingManager::CanDraw = true;
-        DrawingManager::Drawing = false;
-        DrawingManager::PreviewLinePhase = DrawingManager::PreviewLinePhases::Inactive;
-        DrawingManager::preview = nullptr;
         RoundLinks::Set(&links);
         runtime_ = std::make_unique<lark::Runtime>();
         physics_ = std::make_unique<lark::PhysicsSystem>(*runtime_);
@@ -126,14 +117,7 @@ protected:
         lark::Input::SetCurrent(nullptr);
         physics_.reset();
         runtime_.reset();
-        RoundLinks::Set(nullptr);
-        LevelHooks::Set(nullptr);
-        DrawingGame::Install(nullptr);
-        ClearLevelTemplates();
-        Player::splatSets.clear();
-        Pooling::ResetForTests();
-        Game::ResetClassState();
-        RemoteSync::ResetCurrentValues();
+        lark::test::ClearRoundStatics();
     }
 
     CoreContext MakeContext() {
