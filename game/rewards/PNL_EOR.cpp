@@ -71,7 +71,9 @@ void SetActive(lark::GameObject* _o, bool _on) {
 }
 
 std::string Plus(int _n) {
-    return "+" + std::to_string(_n);
+    std::string text = "+";
+    text += std::to_string(_n);
+    return text;
 }
 
 // The character art the current level names, if it names one that is loaded.

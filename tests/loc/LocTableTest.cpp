@@ -24,7 +24,7 @@ TEST(LocTable, EachLanguageReadsItsOwnColumnAndTheKeyColumnIsNotText) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].key, "Play");
     for (LocLanguages language : AllLocLanguages())
-        EXPECT_EQ(rows[1].Get(language), "p" + std::to_string(ToIndex(language)))
+        EXPECT_EQ(rows[1].Get(language), std::string("p").append(std::to_string(ToIndex(language))))
             << LocLanguageName(language);
 }
 

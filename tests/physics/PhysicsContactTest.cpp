@@ -194,7 +194,7 @@ TEST_F(Layers, NamesAndMasks) {
     EXPECT_EQ(world.LayerName(wall), "Wall");
     EXPECT_EQ(world.LayerIndex("Nope"), -1);
     EXPECT_EQ(world.LayerMask({"Default", "Wall", "Nope"}), (1u << 0) | (1u << wall));
-    for (int i = 0; i < kLayerCount; ++i) world.RegisterLayer("L" + std::to_string(i));
+    for (int i = 0; i < kLayerCount; ++i) world.RegisterLayer(std::string("L").append(std::to_string(i)));
     EXPECT_EQ(world.RegisterLayer("OneTooMany"), -1);
 }
 
