@@ -1,12 +1,16 @@
 // Where the desktop services take their mode and keys from: files in the data folder, with
 // the command line's mode over them.
 
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/platformsvc/AdsSimulated.h"
 #include "engine/platformsvc/PlatformServices.h"
-#include "tests/services/ServicesTestSupport.h"
+#include "tests/support/TempDir.h"
 
-namespace Larkmoor::testing {
 namespace {
 
 using lark::AdsMode;
@@ -15,7 +19,7 @@ using lark::PlatformServiceConfig;
 class PlatformConfigTest : public ::testing::Test {
 protected:
     ~PlatformConfigTest() override { lark::SetAdsModeOverride(std::nullopt); }
-    TempDir dir;
+    lark::test::TempDir dir;
 };
 
 TEST_F(PlatformConfigTest, WithoutFilesTheDefaultsApply) {
@@ -79,4 +83,3 @@ TEST(AdsModeNames, ParseTheirOwnNamesOnly) {
 }
 
 }  // namespace
-}  // namespace Larkmoor::testing

@@ -1,0 +1,100 @@
+// The file-fed remote settings service: polled from the frame loop, it keeps its last good set
+// when the file breaks and caches it for the next run.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/services/RemoteSettings.h"
+#include "tests/support/RemoteSettingsFolder.h"
+
+namespace {
+
+class RemoteSettingsFileTest : public ::testing::Test {
+protected:
+    lark::test::RemoteSettingsFolder dir;
+    lark::Runtime runtime;
+};
+
+TEST_F(RemoteSettingsFileTest, FileIsReadAtStartAndAgainWhenItChanges) {
+    dir.Edit(R"({"ScratchieLevelFrequency": 4})");
+    lark::FileRemoteSettings service(dir.File(), dir.Cache());
+    EXPECT_EQ(service.GetInt("ScratchieLevelFrequency", 3), 4);
+    int updates = 0;
+    service.AddUpdatedListener([&] { ++updates; });
+    runtime.AddSystem(&service);
+
+    runtime.RunFrames(90);  // nothing changed: nobody is told
+    EXPECT_EQ(updates, 0);
+
+    dir.Edit(R"({"ScratchieLevelFrequency": 5, "BannerEnabled": true})");
+    runtime.RunFrames(70);  // within about a second of the change
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(service.GetInt("ScratchieLevelFrequency", 3), 5);
+    EXPECT_TRUE(service.GetBool("BannerEnabled", false));
+    runtime.RemoveSystem(&service);
+}
+
+TEST_F(RemoteSettingsFileTest, MalformedFileKeepsTheLastGoodValues) {
+    dir.Edit(R"({"ScratchieLevelFrequency": 4, "AdCoinsMax": 300})");
+    lark::FileRemoteSettings service(dir.File(), dir.Cache());
+    int updates = 0;
+    service.AddUpdatedListener([&] { ++updates; });
+    const std::pair<const char*, const char*> bad[] = {
+        {"{\n  \"ScratchieLevelFrequency\": 5,\n  \"AdCoinsMax\": \n}", "remote_settings.json:4:"},
+        {"[1, 2, 3]", "one object"},
+        {R"({"ScratchieLevelFrequency": "five"})", "ScratchieLevelFrequency"},
+    };
+    for (auto [text, mentions] : bad) {
+        SCOPED_TRACE(text);
+        lark::ScopedLogCapture log;
+        dir.Edit(text);
+        EXPECT_FALSE(service.CheckForChanges());
+        EXPECT_EQ(log.Count(lark::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(mentions));
+        EXPECT_EQ(service.GetInt("ScratchieLevelFrequency", 3), 4);
+        EXPECT_EQ(service.GetInt("AdCoinsMax", 200), 300);
+        // The same broken file is not reported again at every poll.
+        EXPECT_FALSE(service.CheckForChanges());
+        EXPECT_EQ(log.Count(lark::LogLevel::Error), 1);
+    }
+    EXPECT_EQ(updates, 0);
+    // A file that goes away leaves the values as they are.
+    std::filesystem::remove(dir.File());
+    EXPECT_FALSE(service.CheckForChanges());
+    EXPECT_EQ(service.GetInt("AdCoinsMax", 200), 300);
+    // A fixed file is picked up.
+    dir.Edit(R"({"AdCoinsMax": 250})");
+    EXPECT_TRUE(service.CheckForChanges());
+    EXPECT_EQ(service.GetInt("AdCoinsMax", 200), 250);
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(RemoteSettingsFileTest, LastGoodSetIsCachedForTheNextRun) {
+    dir.Edit(R"({"JackpotStarsRequired": 20})");
+    { lark::FileRemoteSettings first(dir.File(), dir.Cache()); }
+    // The next run starts offline: no file, only the cache.
+    std::filesystem::remove(dir.File());
+    {
+        lark::FileRemoteSettings offline(dir.File(), dir.Cache());
+        EXPECT_EQ(offline.GetInt("JackpotStarsRequired", 15), 20);
+    }
+    // A broken file at start does not overwrite the cache either.
+    dir.Write("remote_settings.json", "{ broken");
+    {
+        lark::ScopedLogCapture log;
+        lark::FileRemoteSettings broken(dir.File(), dir.Cache());
+        EXPECT_EQ(broken.GetInt("JackpotStarsRequired", 15), 20);
+        EXPECT_TRUE(log.Contains("remote_settings.json:1:"));
+    }
+    // No file and no cache: every read is its default.
+    std::filesystem::remove(dir.Cache());
+    std::filesystem::remove(dir.File());
+    lark::FileRemoteSettings empty(dir.File(), dir.Cache());
+    EXPECT_EQ(empty.GetInt("JackpotStarsRequired", 15), 15);
+    EXPECT_TRUE(empty.Values().empty());
+}
+
+}  // namespace
