@@ -1,0 +1,322 @@
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace lark {
+
+bool PhysicsWorld::Impl::Accepts(const b2Fixture* f, uint32_t mask, bool hitTriggers) const {
+    const ColliderRec& c = colliders[FixtureColliderIndex(f)];
+    if (((mask >> c.def.layer) & 1u) == 0) return false;
+    return hitTriggers || !c.def.isTrigger;
+}
+
+template <typename F>
+void PhysicsWorld::Impl::QueryBox(const b2AABB& box, F&& fn) const {
+    struct Cb : b2QueryCallback {
+        F* fn;
+        bool ReportFixture(b2Fixture* f) override { return (*fn)(f); }
+    } cb;
+    cb.fn = &fn;
+    world->QueryAABB(&cb, box);
+}
+
+// Does the fixture (all of its children) overlap `shape` placed at `xf`?
+bool PhysicsWorld::Impl::FixtureOverlaps(const b2Fixture* f, const b2Shape& shape, const b2Transform& xf) {
+    const b2Shape* fs = f->GetShape();
+    const b2Transform& bx = f->GetBody()->GetTransform();
+    for (int32 i = 0; i < fs->GetChildCount(); ++i)
+        if (b2TestOverlap(&shape, 0, fs, i, xf, bx)) return true;
+    return false;
+}
+
+// Colliders that contain `p` (skin included): casts from inside ignore them.
+void PhysicsWorld::Impl::CollectStartInside(Vec2 p, uint32_t mask, bool hitTriggers) const {
+    startInside.clear();
+    b2CircleShape dot;
+    dot.m_radius = 0;
+    b2Transform xf(B(p), b2Rot(0));
+    b2AABB box{B(p) - b2Vec2(0.02f, 0.02f), B(p) + b2Vec2(0.02f, 0.02f)};
+    QueryBox(box, [&](b2Fixture* f) {
+        if (Accepts(f, mask, hitTriggers) && FixtureOverlaps(f, dot, xf)) {
+            uint32_t ci = FixtureColliderIndex(f);
+            if (std::find(startInside.begin(), startInside.end(), ci) == startInside.end())
+                startInside.push_back(ci);
+        }
+        return true;
+    });
+}
+
+bool PhysicsWorld::Impl::StartedInside(const b2Fixture* f) const {
+    return std::find(startInside.begin(), startInside.end(), FixtureColliderIndex(f)) != startInside.end();
+}
+
+RayHit PhysicsWorld::Impl::MakeHit(const b2Fixture* f, Vec2 point, Vec2 normal, float distance,
+                                   float fraction) const {
+    RayHit h;
+    uint32_t ci = FixtureColliderIndex(f);
+    h.collider = ColliderIdOf(ci);
+    h.body = BodyIdOf(colliders[ci].body);
+    h.colliderUserData = colliders[ci].def.userData;
+    h.point = point;
+    h.normal = normal;
+    h.distance = distance;
+    h.fraction = fraction;
+    return h;
+}
+
+// Box2D ray casts polygons at their core and miss the skin they collide with. Walk the
+// broadphase ourselves and cast polygons as the rounded shapes they really are.
+template <typename F>
+void PhysicsWorld::Impl::Ray(Vec2 origin, Vec2 dir, float distance, F&& fn) const {
+    const b2BroadPhase& bp = world->GetContactManager().m_broadPhase;
+    struct Cb {
+        const b2BroadPhase* bp;
+        F* fn;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
+            b2RayCastOutput out;
+            if (!RayFixture(proxy->fixture, proxy->childIndex, input, out)) return input.maxFraction;
+            b2Vec2 point = (1.0f - out.fraction) * input.p1 + out.fraction * input.p2;
+            return (*fn)(proxy->fixture, point, out.normal, out.fraction);
+        }
+    } cb{&bp, &fn};
+    b2RayCastInput in;
+    in.p1 = B(origin);
+    in.p2 = B(origin + dir * distance);
+    in.maxFraction = 1;
+    bp.RayCast(&cb, in);
+}
+
+bool PhysicsWorld::Impl::RayFixture(b2Fixture* f, int32 child, const b2RayCastInput& in,
+                                    b2RayCastOutput& out) {
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    if (f->GetType() != b2Shape::e_polygon) return f->GetShape()->RayCast(&out, in, xf, child);
+    const auto* ps = static_cast<const b2PolygonShape*>(f->GetShape());
+    const float r = ps->m_radius;
+    b2Vec2 p = b2MulT(xf, in.p1);
+    b2Vec2 d = b2MulT(xf.q, in.p2 - in.p1);
+    float best = in.maxFraction;
+    b2Vec2 bestNormal(0, 0);
+    bool hit = false;
+    for (int32 i = 0; i < ps->m_count; ++i) {
+        const b2Vec2& n = ps->m_normals[i];
+        float denom = b2Dot(n, d);
+        if (denom < 0) {  // the edge pushed out by the skin, faced from outside
+            b2Vec2 a = ps->m_vertices[i] + r * n;
+            b2Vec2 b = ps->m_vertices[(i + 1) % ps->m_count] + r * n;
+            float t = b2Dot(n, a - p) / denom;
+            if (t >= 0 && t <= best) {
+                b2Vec2 q = p + t * d;
+                b2Vec2 e = b - a;
+                float s = b2Dot(q - a, e);
+                if (s >= 0 && s <= b2Dot(e, e)) {
+                    best = t;
+                    bestNormal = n;
+                    hit = true;
+                }
+            }
+        }
+        // The rounded corner.
+        b2Vec2 m = p - ps->m_vertices[i];
+        float dd = b2Dot(d, d), md = b2Dot(m, d), c = b2Dot(m, m) - r * r;
+        float disc = md * md - dd * c;
+        if (dd > 0 && c > 0 && disc >= 0) {
+            float t = (-md - std::sqrt(disc)) / dd;
+            if (t >= 0 && t <= best) {
+                best = t;
+                bestNormal = m + t * d;
+                bestNormal.Normalize();
+                hit = true;
+            }
+        }
+    }
+    if (!hit) return false;
+    out.fraction = best;
+    out.normal = b2Mul(xf.q, bestNormal);
+    return true;
+}
+
+std::optional<RayHit> PhysicsWorld::Impl::ShapeCastFirst(const b2Shape& shape, b2Transform start, Vec2 dir,
+                                                         float distance, uint32_t mask,
+                                                         bool hitTriggers) const {
+    Vec2 d = dir.Normalized();
+    if (d == Vec2{}) return std::nullopt;
+    distance = std::clamp(distance, 0.0f, kMaxCastDistance);
+    b2Vec2 translation = B(d * distance);
+    b2AABB a0, a1, sweep;
+    shape.ComputeAABB(&a0, start, 0);
+    b2Transform end(start.p + translation, start.q);
+    shape.ComputeAABB(&a1, end, 0);
+    sweep.Combine(a0, a1);
+    b2DistanceProxy castProxy;
+    castProxy.Set(&shape, 0);
+    castCandidates.clear();
+    startInside.clear();
+    QueryBox(sweep, [&](b2Fixture* f) {
+        if (!Accepts(f, mask, hitTriggers)) return true;
+        castCandidates.push_back(f);
+        if (FixtureOverlaps(f, shape, start)) startInside.push_back(FixtureColliderIndex(f));
+        return true;
+    });
+    std::optional<RayHit> best;
+    for (b2Fixture* f : castCandidates) {
+        if (StartedInside(f)) continue;  // the whole collider, not just the piece we start in
+        const b2Shape* fs = f->GetShape();
+        for (int32 i = 0; i < fs->GetChildCount(); ++i) {
+            b2ShapeCastInput in;
+            in.proxyA.Set(fs, i);
+            in.proxyB = castProxy;
+            in.transformA = f->GetBody()->GetTransform();
+            in.transformB = start;
+            in.translationB = translation;
+            b2ShapeCastOutput out;
+            if (!b2ShapeCast(&out, &in)) continue;
+            float dist = out.lambda * distance;
+            if (best && dist >= best->distance) continue;
+            Vec2 n = L(out.normal);
+            if (Vec2::Dot(n, d) > 0) n = -n;
+            best = MakeHit(f, L(out.point), n, dist, out.lambda);
+        }
+    }
+    return best;
+}
+
+template <typename Out>
+int PhysicsWorld::Impl::OverlapShape(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
+                                     bool hitTriggers, Out&& emit) const {
+    b2AABB box;
+    shape.ComputeAABB(&box, xf, 0);
+    uint32_t stamp = ++queryStamp;
+    int found = 0;
+    QueryBox(box, [&](b2Fixture* f) {
+        const ColliderRec& c = colliders[FixtureColliderIndex(f)];
+        if (c.queryStamp == stamp || !Accepts(f, mask, hitTriggers)) return true;
+        if (!FixtureOverlaps(f, shape, xf)) return true;
+        c.queryStamp = stamp;
+        ++found;
+        return emit(FixtureColliderIndex(f));
+    });
+    return found;
+}
+
+std::optional<RayHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask,
+                                            bool hitTriggers) const {
+    const Impl& m = *impl_;
+    Vec2 d = direction.Normalized();
+    if (d == Vec2{} || !(distance > 0)) return std::nullopt;
+    distance = std::min(distance, kMaxCastDistance);
+    m.CollectStartInside(origin, mask, hitTriggers);
+    std::optional<RayHit> best;
+    m.Ray(origin, d, distance, [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) -> float {
+        if (!m.Accepts(f, mask, hitTriggers) || m.StartedInside(f)) return -1.0f;
+        best = m.MakeHit(f, L(p), L(n), fraction * distance, fraction);
+        return fraction;
+    });
+    return best;
+}
+
+int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t mask,
+                             std::vector<RayHit>& out, bool hitTriggers) const {
+    const Impl& m = *impl_;
+    out.clear();
+    Vec2 d = direction.Normalized();
+    if (d == Vec2{} || !(distance > 0)) return 0;
+    distance = std::min(distance, kMaxCastDistance);
+    m.CollectStartInside(origin, mask, hitTriggers);
+    m.Ray(origin, d, distance, [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) -> float {
+        if (!m.Accepts(f, mask, hitTriggers) || m.StartedInside(f)) return -1.0f;
+        RayHit h = m.MakeHit(f, L(p), L(n), fraction * distance, fraction);
+        // A collider made of several pieces is reported once, at its nearest piece.
+        auto same =
+            std::find_if(out.begin(), out.end(), [&](const RayHit& o) { return o.collider == h.collider; });
+        if (same == out.end())
+            out.push_back(h);
+        else if (h.distance < same->distance)
+            *same = h;
+        return 1.0f;
+    });
+    std::sort(out.begin(), out.end(),
+              [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+    return static_cast<int>(out.size());
+}
+
+std::optional<RayHit> PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                               uint32_t mask, bool hitTriggers) const {
+    b2CircleShape circle;
+    circle.m_radius = std::max(radius, 0.001f);
+    return impl_->ShapeCastFirst(circle, b2Transform(B(origin), b2Rot(0)), direction, distance, mask,
+                                 hitTriggers);
+}
+
+std::optional<RayHit> PhysicsWorld::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction,
+                                            float distance, uint32_t mask, bool hitTriggers) const {
+    b2PolygonShape box;
+    box.SetAsBox(std::max(std::abs(size.x) * 0.5f, 0.005f), std::max(std::abs(size.y) * 0.5f, 0.005f));
+    box.m_radius = 0;  // a query box is exactly its size
+    return impl_->ShapeCastFirst(box, b2Transform(B(origin), b2Rot(angle)), direction, distance, mask,
+                                 hitTriggers);
+}
+
+ColliderId PhysicsWorld::OverlapPoint(Vec2 point, uint32_t mask, bool hitTriggers) const {
+    b2CircleShape dot;
+    dot.m_radius = 0;
+    ColliderId found;
+    impl_->OverlapShape(dot, b2Transform(B(point), b2Rot(0)), mask, hitTriggers, [&](uint32_t ci) {
+        found = impl_->ColliderIdOf(ci);
+        return false;
+    });
+    return found;
+}
+int PhysicsWorld::OverlapPointAll(Vec2 point, uint32_t mask, std::vector<ColliderId>& out,
+                                  bool hitTriggers) const {
+    out.clear();
+    b2CircleShape dot;
+    dot.m_radius = 0;
+    return impl_->OverlapShape(dot, b2Transform(B(point), b2Rot(0)), mask, hitTriggers, [&](uint32_t ci) {
+        out.push_back(impl_->ColliderIdOf(ci));
+        return true;
+    });
+}
+int PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t mask, std::vector<ColliderId>& out,
+                                bool hitTriggers) const {
+    out.clear();
+    b2CircleShape circle;
+    circle.m_radius = std::max(radius, 0.0f);
+    return impl_->OverlapShape(circle, b2Transform(B(center), b2Rot(0)), mask, hitTriggers, [&](uint32_t ci) {
+        out.push_back(impl_->ColliderIdOf(ci));
+        return true;
+    });
+}
+int PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, float angle, uint32_t mask, std::vector<ColliderId>& out,
+                             bool hitTriggers) const {
+    out.clear();
+    b2PolygonShape box;
+    box.SetAsBox(std::max(std::abs(size.x) * 0.5f, 0.005f), std::max(std::abs(size.y) * 0.5f, 0.005f));
+    box.m_radius = 0;
+    return impl_->OverlapShape(box, b2Transform(B(center), b2Rot(angle)), mask, hitTriggers,
+                               [&](uint32_t ci) {
+                                   out.push_back(impl_->ColliderIdOf(ci));
+                                   return true;
+                               });
+}
+int PhysicsWorld::OverlapPolygon(std::span<const Vec2> polygon, uint32_t mask, std::vector<ColliderId>& out,
+                                 bool hitTriggers) const {
+    const Impl& m = *impl_;
+    out.clear();
+    m.queryPieces.clear();
+    const_cast<Impl&>(m).builder.Decompose(polygon, 0, m.queryPieces);
+    for (const ConvexPiece& p : m.queryPieces) {
+        if (!ShapeBuilder::IsValidPiece(p)) continue;
+        b2PolygonShape ps;
+        b2Vec2 v[kMaxPieceVertices];
+        for (int i = 0; i < p.count; ++i) v[i] = B(p.points[i]);
+        ps.Set(v, p.count);
+        ps.m_radius = 0;
+        m.OverlapShape(ps, b2Transform(b2Vec2(0, 0), b2Rot(0)), mask, hitTriggers, [&](uint32_t ci) {
+            ColliderId id = m.ColliderIdOf(ci);
+            if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+            return true;
+        });
+    }
+    return static_cast<int>(out.size());
+}
+
+}  // namespace lark
