@@ -8,7 +8,7 @@
 
 #include "app/GameScreens.h"
 #include "app/Registration.h"
-#include "engine/audio/GameSounds.h"
+#include "game/audio/GameSounds.h"
 #include "engine/audio/MixerAudioPlayer.h"
 #include "engine/audio/SilentAudioPlayer.h"
 #include "engine/content/ContentLoader.h"
@@ -261,9 +261,9 @@ int Run(const Options& o) {
 
     std::unique_ptr<AudioPlayer> audio;
     if (o.headless)
-        audio = std::make_unique<SilentAudioPlayer>(BuildGameSoundBank());
+        audio = std::make_unique<SilentAudioPlayer>(Larkmoor::BuildGameSoundBank());
     else
-        audio = std::make_unique<MixerAudioPlayer>(BuildGameSoundBank());
+        audio = std::make_unique<MixerAudioPlayer>(Larkmoor::BuildGameSoundBank());
     AudioPlayer::SetCurrent(audio.get());
     // Declared before the runtime so the scene is torn down while they still exist.
     Larkmoor::ScopedCoreContext coreContext({store.get(), &remote, audio.get(), assets});

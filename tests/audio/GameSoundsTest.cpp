@@ -12,11 +12,15 @@
 
 #include <unistd.h>
 
-#include "engine/audio/GameSounds.h"
 #include "engine/audio/SilentAudioPlayer.h"
+#include "game/audio/GameSounds.h"
 
-namespace lark {
+namespace Larkmoor {
 namespace {
+
+using lark::AudioItem;
+using lark::kSynthSampleRate;
+using lark::SilentAudioPlayer;
 
 // Every audio item name the game code plays or stops, by where it comes from. The star names are
 // composed by the end-of-round screens as "UI_EOR_Stars_Seq_0" + the star number.
@@ -187,4 +191,4 @@ TEST_F(GameSoundsTest, WavFileOfASoundReadsBack) {
 }
 
 }  // namespace
-}  // namespace lark
+}  // namespace Larkmoor

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/GameSounds.h"
 #include "engine/audio/SilentAudioPlayer.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/ui/UISystem.h"
+#include "game/audio/GameSounds.h"
 #include "game/core/CoreContext.h"
 #include "game/core/Game.h"
 #include "game/core/Settings.h"
@@ -119,7 +119,7 @@ protected:
         ButtonWithCooldown::ForceReset();
         lark::ContentLibrary::Global().SetRoot(AssetRoot());
         RegisterLevelContent();
-        audio_ = std::make_unique<lark::SilentAudioPlayer>(lark::BuildGameSoundBank());
+        audio_ = std::make_unique<lark::SilentAudioPlayer>(BuildGameSoundBank());
         CoreContext c;
         c.store = &store;
         c.audio = audio_.get();
@@ -169,8 +169,8 @@ protected:
         grey.initiallyUnlocked = true;
         game->pencils = {grey};
         auto* settings = managers->AddComponent<Settings>();
-        for (auto c : lark::kSoundCategories) settings->soundCategories.emplace_back(c);
-        for (auto c : lark::kMusicCategories) settings->musicCategories.emplace_back(c);
+        for (auto c : kSoundCategories) settings->soundCategories.emplace_back(c);
+        for (auto c : kMusicCategories) settings->musicCategories.emplace_back(c);
         managers->SetActive(true);
         loc_->Start(_language);
         canvas = BuildMenuCanvas(s, nullptr, MenuStyle::Load(AssetRoot()), _layout);

@@ -7,7 +7,10 @@
 
 #include "engine/audio/SoundBank.h"
 
-namespace lark {
+namespace Larkmoor {
+
+using lark::Sound;
+using lark::SoundBank;
 
 namespace AudioCategory {
 constexpr std::string_view kUi = "UI";
@@ -35,4 +38,4 @@ std::span<const SoundRecipe> GameSoundTable();
 // Renders every recipe of the table. Recipes shared by several names are rendered once.
 SoundBank BuildGameSoundBank();
 
-}  // namespace lark
+}  // namespace Larkmoor

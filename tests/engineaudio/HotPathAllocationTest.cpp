@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/GameSounds.h"
 #include "engine/audio/MixerAudioPlayer.h"
 #include "engine/audio/SilentAudioPlayer.h"
+#include "game/audio/GameSounds.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace lark {
@@ -39,7 +39,7 @@ long AllocationsDuringPlay(AudioPlayer& player) {
 }
 
 TEST(HotPathAllocationTest, PlayStopAndAdvanceAllocateNothingOnEitherBackend) {
-    const SoundBank bank = BuildGameSoundBank();
+    const SoundBank bank = Larkmoor::BuildGameSoundBank();
     {
         SilentAudioPlayer silent(bank);
         EXPECT_EQ(AllocationsDuringPlay(silent), 0);

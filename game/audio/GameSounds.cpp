@@ -1,4 +1,4 @@
-#include "engine/audio/GameSounds.h"
+#include "game/audio/GameSounds.h"
 
 #include <map>
 #include <memory>
@@ -6,9 +6,16 @@
 
 #include "engine/audio/Synth.h"
 
-namespace lark {
+namespace Larkmoor {
 
 namespace {
+
+using lark::AudioItem;
+using lark::NoteHz;
+using lark::Filter;
+using lark::Partial;
+using lark::Synth;
+using lark::Wave;
 
 // Shorthand for a layer: waveform, start, length, start and end pitch, gain, decay.
 Partial P(Wave wave, float start, float length, float freq, float freqEnd, float gain, float decay = 0.0f) {
@@ -727,4 +734,4 @@ SoundBank BuildGameSoundBank() {
     return bank;
 }
 
-}  // namespace lark
+}  // namespace Larkmoor
