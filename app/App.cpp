@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 
 #include "app/GameScreens.h"
 #include "app/Registration.h"
-#include "game/audio/GameSounds.h"
 #include "engine/audio/MixerAudioPlayer.h"
 #include "engine/audio/SilentAudioPlayer.h"
 #include "engine/content/ContentLoader.h"
@@ -29,6 +29,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "engine/ui/UISystem.h"
+#include "game/audio/GameSounds.h"
 #include "game/core/CoreContext.h"
 #include "game/core/CoreReport.h"
 #include "game/core/Game.h"
@@ -162,158 +163,198 @@ bool WriteReport(const std::string& path, Runtime& rt, const Options& o) {
     return static_cast<bool>(f);
 }
 
-}  // namespace
+// A start-up step that cannot go on: its message is printed and the run ends with 1.
+struct StartError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
-int Run(const Options& o) {
-    Random::Global().Seed(o.seed);
+// --- open the store -----------------------------------------------------------------------------
 
-    // Saved progress first: a damaged file is kept aside and said so, never overwritten.
-    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    StoreOpenReport storeReport;
-    std::unique_ptr<SettingsStore> store = SqliteSettingsStore::Open(SettingsFilePath(dataDir), &storeReport);
-    if (storeReport.status != StoreOpenStatus::Ok) {
-        std::fprintf(stderr, "larkmoor: %s\n", storeReport.message.c_str());
-    }
-    Report::SetSection("store", [&storeReport] {
-        const char* status = storeReport.status == StoreOpenStatus::Ok                    ? "ok"
-                             : storeReport.status == StoreOpenStatus::RecoveredFromDamage ? "recovered"
-                                                                                          : "memory";
-        return nlohmann::json{
-            {"status", status}, {"path", storeReport.path}, {"asidePath", storeReport.asidePath}};
+// Saved progress first: a damaged file is kept aside and said so, never overwritten.
+std::unique_ptr<SettingsStore> OpenStore(const std::string& dataDir) {
+    StoreOpenReport report;
+    std::unique_ptr<SettingsStore> store = SqliteSettingsStore::Open(SettingsFilePath(dataDir), &report);
+    if (report.status != StoreOpenStatus::Ok) std::fprintf(stderr, "larkmoor: %s\n", report.message.c_str());
+    Report::SetSection("store", [report] {
+        const char* status = report.status == StoreOpenStatus::Ok                    ? "ok"
+                             : report.status == StoreOpenStatus::RecoveredFromDamage ? "recovered"
+                                                                                     : "memory";
+        return nlohmann::json{{"status", status}, {"path", report.path}, {"asidePath", report.asidePath}};
     });
+    return store;
+}
 
-    // Save backup: replaces or writes the whole store, then stops.
-    if (!o.exportSave.empty() || !o.importSave.empty()) {
-        std::string error;
-        bool ok = o.exportSave.empty() ? Larkmoor::ImportSave(*store, o.importSave, &error)
-                                       : Larkmoor::ExportSave(*store, o.exportSave, &error);
-        store->Flush();
-        if (!ok) {
-            std::fprintf(stderr, "larkmoor: %s\n", error.c_str());
-            return 1;
-        }
-        return 0;
+// Save backup: replaces or writes the whole store, then stops.
+int RunSaveBackup(SettingsStore& store, const Options& o) {
+    std::string error;
+    bool ok = o.exportSave.empty() ? Larkmoor::ImportSave(store, o.importSave, &error)
+                                   : Larkmoor::ExportSave(store, o.exportSave, &error);
+    store.Flush();
+    if (!ok) {
+        std::fprintf(stderr, "larkmoor: %s\n", error.c_str());
+        return 1;
     }
+    return 0;
+}
 
-    // Content: refuse to run half-loaded.
-    RegisterComponents();
-    std::string assets = FindAssets(o);
-    ContentLibrary& content = ContentLibrary::Global();
-    content.SetRoot(assets);
+// --- load content -------------------------------------------------------------------------------
+
+struct LoadedContent {
+    std::string assets;
     const GameObject* mainScene = nullptr;
-    try {
-        mainScene = &content.Template(kMainScene);
-    } catch (const ContentError& e) {
-        std::fprintf(stderr, "larkmoor: cannot load the game content: %s\n", e.what());
-        return 1;
-    }
-
-    // Texts: a malformed table stops the game, naming the line.
     std::unique_ptr<Larkmoor::LocManager> loc;
-    try {
-        loc = std::make_unique<Larkmoor::LocManager>(assets, *store);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "larkmoor: cannot load the text table: %s\n", e.what());
-        return 1;
-    }
-    loc->AddLanguageListener([](Larkmoor::LocLanguages l) { Larkmoor::ApplyLanguageFace(l); });
+};
 
-    // Adverts: headless runs get instant ones unless told otherwise, so no run waits for a tap.
+// Refuses to run half-loaded: a malformed scene or text table stops the game, naming the place.
+LoadedContent LoadContent(const Options& o, SettingsStore& store) {
+    LoadedContent c;
+    RegisterComponents();
+    c.assets = FindAssets(o);
+    ContentLibrary::Global().SetRoot(c.assets);
+    try {
+        c.mainScene = &ContentLibrary::Global().Template(kMainScene);
+    } catch (const ContentError& e) {
+        throw StartError(std::string("cannot load the game content: ") + e.what());
+    }
+    try {
+        c.loc = std::make_unique<Larkmoor::LocManager>(c.assets, store);
+    } catch (const std::exception& e) {
+        throw StartError(std::string("cannot load the text table: ") + e.what());
+    }
+    c.loc->AddLanguageListener([](Larkmoor::LocLanguages l) { Larkmoor::ApplyLanguageFace(l); });
+    return c;
+}
+
+// --- set up the platform ------------------------------------------------------------------------
+
+// Adverts: headless runs get instant ones unless told otherwise, so no run waits for a tap.
+void ChooseAdsMode(const Options& o) {
     if (!o.ads.empty())
         SetAdsModeOverride(ParseAdsMode(o.ads));
     else if (o.headless)
         SetAdsModeOverride(AdsMode::Instant);
-    LocalPlatformServices platformServices{fs::path(dataDir)};
-    ScopedPlatformServices installedServices(platformServices.services());
+}
 
-    FileRemoteSettings remote(fs::path(dataDir) / "remote_settings.json",
-                              fs::path(dataDir) / "remote_settings.cache.json");
+std::shared_ptr<ScriptedInputSource> LoadScript(const Options& o) {
+    if (o.input.empty()) return nullptr;
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    if (!LoadInputScript(o.input, events, &error)) throw StartError(error);
+    return std::make_shared<ScriptedInputSource>(std::move(events));
+}
 
-    std::shared_ptr<InputSource> inputSource;
-    int64_t scriptEnd = 0;
-    if (!o.input.empty()) {
-        std::vector<ScriptedEvent> events;
-        std::string error;
-        if (!LoadInputScript(o.input, events, &error)) {
-            std::fprintf(stderr, "larkmoor: %s\n", error.c_str());
-            return 1;
-        }
-        auto scripted = std::make_shared<ScriptedInputSource>(std::move(events));
-        scriptEnd = scripted->lastFrame();
-        inputSource = scripted;
+std::unique_ptr<Renderer> OpenScreen(const Options& o) {
+    if (o.headless) {
+        auto renderer = CreateSoftwareRenderer(o.width, o.height);
+        if (!renderer) throw StartError("cannot create the headless renderer");
+        return renderer;
     }
+    auto renderer = CreateWindowRenderer("Larkmoor", o.width, o.height);
+    if (!renderer) throw StartError("no window could be opened (no display?); try --headless");
+    return renderer;
+}
 
+std::unique_ptr<AudioPlayer> OpenAudio(const Options& o) {
+    if (o.headless) return std::make_unique<SilentAudioPlayer>(Larkmoor::BuildGameSoundBank());
+    return std::make_unique<MixerAudioPlayer>(Larkmoor::BuildGameSoundBank());
+}
+
+// What a run plays on: platform services, tunables, pointer input, the screen and sound. The
+// scene is torn down while all of it still exists.
+struct Platform {
+    Platform(const Options& o, const std::string& dataDir, const std::string& assets, SettingsStore& store)
+        : services(fs::path(dataDir)),
+          installedServices(services.services()),
+          remote(fs::path(dataDir) / "remote_settings.json",
+                 fs::path(dataDir) / "remote_settings.cache.json"),
+          script(LoadScript(o)),
+          renderer(OpenScreen(o)),
+          windowInput(o.headless ? nullptr : std::make_shared<SdlInputSource>()),
+          audio(OpenAudio(o)),
+          coreContext({&store, &remote, audio.get(), assets}) {
+        if (windowInput) windowInput->onFocus = [](bool focus) { PlatformFocus::Instance().Notify(focus); };
+        inputSource = script ? std::shared_ptr<InputSource>(script) : windowInput;
+        AudioPlayer::SetCurrent(audio.get());
+    }
+    int64_t ScriptEnd() const { return script ? script->lastFrame() : 0; }
+
+    LocalPlatformServices services;
+    ScopedPlatformServices installedServices;
+    FileRemoteSettings remote;
+    std::shared_ptr<ScriptedInputSource> script;
     std::unique_ptr<Renderer> renderer;
     std::shared_ptr<SdlInputSource> windowInput;
-    if (o.headless) {
-        renderer = CreateSoftwareRenderer(o.width, o.height);
-    } else {
-        renderer = CreateWindowRenderer("Larkmoor", o.width, o.height);
-        if (!renderer) {
-            std::fprintf(stderr, "larkmoor: no window could be opened (no display?); try --headless\n");
-            return 1;
-        }
-        windowInput = std::make_shared<SdlInputSource>();
-        windowInput->onFocus = [](bool focus) { PlatformFocus::Instance().Notify(focus); };
-        if (!inputSource) inputSource = windowInput;
-    }
-    if (!renderer) return 1;
-
+    std::shared_ptr<InputSource> inputSource;  // the script when there is one, else the window
     std::unique_ptr<AudioPlayer> audio;
-    if (o.headless)
-        audio = std::make_unique<SilentAudioPlayer>(Larkmoor::BuildGameSoundBank());
-    else
-        audio = std::make_unique<MixerAudioPlayer>(Larkmoor::BuildGameSoundBank());
-    AudioPlayer::SetCurrent(audio.get());
-    // Declared before the runtime so the scene is torn down while they still exist.
-    Larkmoor::ScopedCoreContext coreContext({store.get(), &remote, audio.get(), assets});
-
+    Larkmoor::ScopedCoreContext coreContext;
     // Templates the drawing manager draws with; they outlive the scene.
     Larkmoor::DrawingTemplates drawingTemplates;
+};
+
+// --- add systems --------------------------------------------------------------------------------
+
+// The frames to run: --frames, else headless until the script ends plus a second (or 600).
+int FrameCount(const Options& o, int64_t scriptEnd) {
+    if (o.frames >= 0 || !o.headless) return o.frames;
+    return scriptEnd > 0 ? static_cast<int>(scriptEnd) + 60 : 600;
+}
+
+// The runtime and every system of the frame loop.
+struct Systems {
+    Systems(const Options& o, Platform& p, SettingsStore& store, int frames)
+        : physics(rt),
+          flush(store),
+          renderSystem(*p.renderer),
+          ui(&input, p.renderer.get(), &fonts),
+          audioClock(*p.audio),
+          strip(*p.renderer, o, frames),
+          languageKey(input, o.uiGallery),
+          pressCounter(input) {
+        if (!o.record.empty()) {
+            auto recorder = std::make_shared<InputRecorder>(o.record);
+            if (!recorder->ok()) throw StartError("cannot write the input recording to " + o.record);
+            input.SetRecorder(recorder);
+        }
+        Input::SetCurrent(&input);
+        input.SetSource(p.inputSource);
+        if (!o.screenshotDir.empty()) {
+            std::error_code ec;
+            fs::create_directories(o.screenshotDir, ec);
+        }
+        // Order matters: input is sampled before the UI takes its share; the world is drawn, then
+        // the UI over it; the render system presents at the end of the frame, then screenshots.
+        rt.AddSystem(&input);
+        rt.AddSystem(&audioClock);
+        rt.AddSystem(&p.remote);
+        rt.AddSystem(&renderSystem);
+        rt.AddSystem(&ui);
+        p.services.ads().SetScreen(p.renderer.get(), &fonts, &input);
+        rt.AddSystem(&p.services.ads());
+        rt.AddSystem(&languageKey);
+        rt.AddSystem(&pressCounter);
+        rt.AddSystem(&strip);
+        rt.AddSystem(&flush);
+    }
 
     Runtime rt;
-    PhysicsSystem physics(rt);
+    PhysicsSystem physics;
     Input input;
-    Input::SetCurrent(&input);
-    input.SetSource(inputSource);
-    if (!o.record.empty()) {
-        auto recorder = std::make_shared<InputRecorder>(o.record);
-        if (!recorder->ok()) {
-            std::fprintf(stderr, "larkmoor: cannot write the input recording to %s\n", o.record.c_str());
-            return 1;
-        }
-        input.SetRecorder(recorder);
-    }
-    if (!o.screenshotDir.empty()) {
-        std::error_code ec;
-        fs::create_directories(o.screenshotDir, ec);
-    }
-
-    StoreFlush flush(*store);
-    RenderSystem renderSystem(*renderer);
+    StoreFlush flush;
+    RenderSystem renderSystem;
     FontLibrary fonts;
-    UISystem ui(&input, renderer.get(), &fonts);
-    AudioClock audioClock(*audio);
-    int frames = o.frames;
-    if (frames < 0 && o.headless) frames = scriptEnd > 0 ? static_cast<int>(scriptEnd) + 60 : 600;
-    ScreenshotStrip strip(*renderer, o, frames);
-    LanguageKey languageKey(input, o.uiGallery);
-    PressCounter pressCounter(input);
-    // Order matters: input is sampled before the UI takes its share; the world is drawn, then
-    // the UI over it; the render system presents at the end of the frame, then screenshots.
-    rt.AddSystem(&input);
-    rt.AddSystem(&audioClock);
-    rt.AddSystem(&remote);
-    rt.AddSystem(&renderSystem);
-    rt.AddSystem(&ui);
-    platformServices.ads().SetScreen(renderer.get(), &fonts, &input);
-    rt.AddSystem(&platformServices.ads());
-    rt.AddSystem(&languageKey);
-    rt.AddSystem(&pressCounter);
-    rt.AddSystem(&strip);
-    rt.AddSystem(&flush);
+    UISystem ui;
+    AudioClock audioClock;
+    ScreenshotStrip strip;
+    LanguageKey languageKey;
+    PressCounter pressCounter;
+};
 
-    Report::SetSection("physics", [&rt] {
+// --- report sections ----------------------------------------------------------------------------
+
+constexpr const char* kRunSections[] = {"store", "physics", "core", "ui"};
+
+void AddReportSections(Systems& s, const Larkmoor::LocManager& loc) {
+    Report::SetSection("physics", [&rt = s.rt] {
         std::vector<Rigidbody2D*> bodies;
         rt.scene().FindComponents(bodies);
         nlohmann::json list = nlohmann::json::array();
@@ -331,9 +372,9 @@ int Run(const Options& o) {
         return Larkmoor::Game::Inst ? Larkmoor::MakeCoreReport(*Larkmoor::Game::Inst).ToJson()
                                     : nlohmann::json();
     });
-    Report::SetSection("ui", [&ui, &rt, &loc, &pressCounter] {
+    Report::SetSection("ui", [&s, &loc] {
         nlohmann::json controls = nlohmann::json::array();
-        for (const auto& c : Larkmoor::ListInteractableControls(ui, rt.scene()))
+        for (const auto& c : Larkmoor::ListInteractableControls(s.ui, s.rt.scene()))
             controls.push_back(
                 {{"name", c.objectName},
                  {"path", c.path},
@@ -343,51 +384,56 @@ int Run(const Options& o) {
                  {"enabled", c.enabled},
                  {"clicks", c.clicks}});
         return nlohmann::json{
-            {"language", std::string(Larkmoor::LocLanguageName(loc->currentLanguage))},
-            {"pointerOverUI", ui.pressConsumed()},
+            {"language", std::string(Larkmoor::LocLanguageName(loc.currentLanguage))},
+            {"pointerOverUI", s.ui.pressConsumed()},
             {"currencyStars",
              Larkmoor::TextFieldNoLoc::GetUpdateEvent(Larkmoor::TextFieldDataField::TotalStars).currentValue},
             {"currencyCoins",
              Larkmoor::IntField::GetUpdateEvent(Larkmoor::IntField::DataField::TotalCoins).currentValue},
-            {"pressesTakenByUI", pressCounter.takenByUI},
-            {"pressesReachingGame", pressCounter.reachingGame},
+            {"pressesTakenByUI", s.pressCounter.takenByUI},
+            {"pressesReachingGame", s.pressCounter.reachingGame},
             {"controls", controls}};
     });
+}
 
-    std::unique_ptr<Larkmoor::CommandLineLevelEntry> levelEntry;
-    try {
-        if (o.uiGallery) {
-            Larkmoor::BuildUiGallery(rt.scene());
-        } else {
-            rt.scene().Instantiate(*mainScene);
-            BuildGameScreens(rt.scene(), assets, dataDir);
-            // Lines cost what they measure: every point lies exactly one spacing from the last.
-            Larkmoor::CreateDrawingManager(rt.scene(), drawingTemplates)->forceEqualVertDistance = true;
-            Larkmoor::EnsureRoundFlow(rt.scene());
-            std::string error;
-            levelEntry = Larkmoor::MakeCommandLineLevelEntry(
-                o.level.empty() ? std::nullopt : std::optional<std::string_view>(o.level), o.drawHint,
-                &error);
-            if (!error.empty()) {
-                std::fprintf(stderr, "larkmoor: %s\n", error.c_str());
-                return 1;
-            }
-            if (levelEntry) rt.AddSystem(levelEntry.get());
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "larkmoor: the game could not start: %s\n", e.what());
-        return 1;
-    }
-    // The scene is built: choose the language (the player's choice, --language, or the device's).
-    if (!o.language.empty()) {
-        auto parsed = Larkmoor::ParseLocLanguage(o.language);
-        Larkmoor::LocLanguages chosen = parsed ? *parsed : Larkmoor::LocLanguageFromLocale(o.language);
-        loc->Start(chosen);
-        loc->SetLanguage(chosen);  // for this run only; the saved choice stays
-    } else {
-        loc->Start();
-    }
+// --- build the scene ----------------------------------------------------------------------------
 
+// The main scene and the game's screens (or the gallery); the command line's level entry when
+// --level asks for one.
+std::unique_ptr<Larkmoor::CommandLineLevelEntry> BuildScene(const Options& o, const LoadedContent& content,
+                                                            const std::string& dataDir, Platform& p,
+                                                            Scene& scene) {
+    if (o.uiGallery) {
+        Larkmoor::BuildUiGallery(scene);
+        return nullptr;
+    }
+    scene.Instantiate(*content.mainScene);
+    BuildGameScreens(scene, content.assets, dataDir);
+    // Lines cost what they measure: every point lies exactly one spacing from the last.
+    Larkmoor::CreateDrawingManager(scene, p.drawingTemplates)->forceEqualVertDistance = true;
+    Larkmoor::EnsureRoundFlow(scene);
+    std::string error;
+    auto entry = Larkmoor::MakeCommandLineLevelEntry(
+        o.level.empty() ? std::nullopt : std::optional<std::string_view>(o.level), o.drawHint, &error);
+    if (!error.empty()) throw StartError(error);
+    return entry;
+}
+
+// The scene is built: choose the language (the player's choice, --language, or the device's).
+void StartLanguage(const Options& o, Larkmoor::LocManager& loc) {
+    if (o.language.empty()) {
+        loc.Start();
+        return;
+    }
+    auto parsed = Larkmoor::ParseLocLanguage(o.language);
+    Larkmoor::LocLanguages chosen = parsed ? *parsed : Larkmoor::LocLanguageFromLocale(o.language);
+    loc.Start(chosen);
+    loc.SetLanguage(chosen);  // for this run only; the saved choice stays
+}
+
+// --- main loop ----------------------------------------------------------------------------------
+
+void RunFrames(const Options& o, int frames, Platform& p, Runtime& rt) {
     FixedClock fixedClock(1.0 / 60.0);
     RealClock realClock;
     Clock& clock = o.headless ? static_cast<Clock&>(fixedClock) : static_cast<Clock&>(realClock);
@@ -395,26 +441,70 @@ int Run(const Options& o) {
     std::vector<InputEvent> ignored;  // window events while a script drives the pointer
     for (int i = 0; frames < 0 || i < frames; ++i) {
         rt.Frame(clock.NextFrameDelta());
-        if (windowInput && windowInput != inputSource) {
+        if (p.windowInput && p.windowInput != p.inputSource) {
             ignored.clear();
-            windowInput->Poll(rt.time().frameCount(), ignored);
+            p.windowInput->Poll(rt.time().frameCount(), ignored);
         }
-        if (windowInput && windowInput->quitRequested()) break;
+        if (p.windowInput && p.windowInput->quitRequested()) break;
     }
+}
 
+// The run's outputs: the last frame's screenshot and the report.
+int WriteOutputs(const Options& o, Renderer& renderer, Runtime& rt) {
     int code = 0;
-    if (!o.screenshot.empty() && !renderer->WritePng(o.screenshot)) {
+    if (!o.screenshot.empty() && !renderer.WritePng(o.screenshot)) {
         std::fprintf(stderr, "larkmoor: cannot write the screenshot to %s\n", o.screenshot.c_str());
         code = 1;
     }
     if (!o.report.empty() && !WriteReport(o.report, rt, o)) code = 1;
+    return code;
+}
+
+int RunGame(const Options& o) {
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    std::unique_ptr<SettingsStore> store = OpenStore(dataDir);
+    if (!o.exportSave.empty() || !o.importSave.empty()) return RunSaveBackup(*store, o);
+
+    LoadedContent content = LoadContent(o, *store);
+    ChooseAdsMode(o);
+    Platform platform(o, dataDir, content.assets, *store);
+    const int frames = FrameCount(o, platform.ScriptEnd());
+    Systems systems(o, platform, *store, frames);
+    AddReportSections(systems, *content.loc);
+
+    std::unique_ptr<Larkmoor::CommandLineLevelEntry> levelEntry;
+    try {
+        levelEntry = BuildScene(o, content, dataDir, platform, systems.rt.scene());
+    } catch (const StartError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw StartError(std::string("the game could not start: ") + e.what());
+    }
+    if (levelEntry) systems.rt.AddSystem(levelEntry.get());
+    StartLanguage(o, *content.loc);
+
+    RunFrames(o, frames, platform, systems.rt);
+
+    const int code = WriteOutputs(o, *platform.renderer, systems.rt);
     store->Flush();
-    if (levelEntry) rt.RemoveSystem(levelEntry.get());
-    content.SetRoot({});  // the templates go while everything they refer to still exists
-    for (const char* section : {"store", "physics", "core", "ui"}) Report::RemoveSection(section);
+    if (levelEntry) systems.rt.RemoveSystem(levelEntry.get());
+    ContentLibrary::Global().SetRoot({});  // the templates go while everything they refer to still exists
+    for (const char* section : kRunSections) Report::RemoveSection(section);
     Input::SetCurrent(nullptr);
     AudioPlayer::SetCurrent(nullptr);
     return code;
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+    Random::Global().Seed(o.seed);
+    try {
+        return RunGame(o);
+    } catch (const StartError& e) {
+        std::fprintf(stderr, "larkmoor: %s\n", e.what());
+        return 1;
+    }
 }
 
 }  // namespace larkmoor_app
