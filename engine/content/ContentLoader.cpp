@@ -1,5 +1,7 @@
 #include "engine/content/ContentLoader.h"
 
+#include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -8,6 +10,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonReader.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 
@@ -26,22 +29,12 @@ struct FileContext {
     throw ContentError(ctx.file + ": " + (where.empty() ? "/" : where) + ": " + what);
 }
 
-std::string LineColumn(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(col);
-}
-
+// A number that fits a float; anything else (a number out of range too) is refused.
 bool ReadFloat(const json& j, float& out) {
     if (!j.is_number()) return false;
-    out = j.get<float>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+    out = static_cast<float>(d);
     return true;
 }
 
@@ -49,14 +42,6 @@ bool ReadVec(const json& j, float* out, size_t minN, size_t maxN) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
     for (size_t i = 0; i < j.size(); ++i)
         if (!ReadFloat(j[i], out[i])) return false;
-    return true;
-}
-
-bool ReadColor(const json& j, Color& c) {
-    if (j.is_string()) return Color::FromHex(j.get<std::string>().c_str(), c);
-    float v[4] = {1, 1, 1, 1};
-    if (!ReadVec(j, v, 3, 4)) return false;
-    c = {v[0], v[1], v[2], v[3]};
     return true;
 }
 
@@ -77,26 +62,16 @@ public:
 
     using FieldVisitor::Field;
     void Field(const char* name, bool& v) override {
-        if (auto* j = Value(name)) {
-            if (!j->is_boolean()) Bad(name, "expected true or false");
-            v = j->get<bool>();
-        }
+        if (auto* j = Value(name)) v = Typed(name, *j).Bool();
     }
     void Field(const char* name, int& v) override {
-        if (auto* j = Value(name)) {
-            if (!j->is_number_integer()) Bad(name, "expected a whole number");
-            v = j->get<int>();
-        }
+        if (auto* j = Value(name)) v = Typed(name, *j).Int();
     }
     void Field(const char* name, float& v) override {
-        if (auto* j = Value(name))
-            if (!ReadFloat(*j, v)) Bad(name, "expected a number");
+        if (auto* j = Value(name)) v = Typed(name, *j).Float();
     }
     void Field(const char* name, std::string& v) override {
-        if (auto* j = Value(name)) {
-            if (!j->is_string()) Bad(name, "expected text");
-            v = j->get<std::string>();
-        }
+        if (auto* j = Value(name)) v = Typed(name, *j).String();
     }
     void Field(const char* name, Vec2& v) override {
         if (auto* j = Value(name)) {
@@ -113,9 +88,7 @@ public:
         }
     }
     void Field(const char* name, Color& v) override {
-        if (auto* j = Value(name))
-            if (!ReadColor(*j, v))
-                Bad(name, "expected \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] from 0 to 1");
+        if (auto* j = Value(name)) v = JsonColor(Typed(name, *j));
     }
     void Field(const char* name, std::vector<int>& v) override { List(name, v, "whole numbers"); }
     void Field(const char* name, std::vector<float>& v) override { List(name, v, "numbers"); }
@@ -212,6 +185,7 @@ private:
     };
 
     std::string Here(const char* name) const { return frames_.back().path + "/" + name; }
+    JsonValue Typed(const char* name, const json& j) const { return JsonValue(j, ctx_.file, Here(name)); }
     [[noreturn]] void Bad(const char* name, const std::string& what) const { Fail(ctx_, Here(name), what); }
 
     const json* Find(const char* name) {
@@ -237,12 +211,13 @@ private:
         if (auto* j = Value(name)) {
             if (!j->is_array()) Bad(name, std::string("expected a list of ") + what);
             v.clear();
-            for (auto& e : *j) {
-                bool ok = std::is_same_v<T, std::string> ? e.is_string()
-                          : std::is_same_v<T, int>       ? e.is_number_integer()
-                                                         : e.is_number();
-                if (!ok) Bad(name, std::string("expected a list of ") + what);
-                v.push_back(e.get<T>());
+            for (const JsonValue& e : Typed(name, *j).Elements()) {
+                if constexpr (std::is_same_v<T, std::string>)
+                    v.push_back(e.String());
+                else if constexpr (std::is_same_v<T, int>)
+                    v.push_back(e.Int());
+                else
+                    v.push_back(e.Float());
             }
         }
     }
@@ -324,7 +299,7 @@ private:
         }
         if (j.contains("layer")) {
             const json& l = j["layer"];
-            int layer = l.is_number_integer() ? l.get<int>()
+            int layer = l.is_number_integer() ? JsonValue(l, ctx_.file, path + "/layer").Int()
                         : l.is_string()       ? Layers::NameToLayer(l.get<std::string>())
                                               : -1;
             if (layer < 0 || layer >= Layers::kCount)
@@ -436,16 +411,15 @@ std::string ContentLibrary::ReadText(const std::string& relativePath) const {
 
 std::unique_ptr<GameObject> ContentLibrary::Parse(const std::string& text, const std::string& fileName) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        throw ContentError(fileName + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what);
-    }
+    std::string error;
+    if (!TryParseJson(text, fileName, doc, &error)) throw ContentError(error);
     FileContext ctx{fileName, {}};
     FileLoader loader(*this, ctx);
-    return loader.Load(doc);
+    try {
+        return loader.Load(doc);
+    } catch (const JsonError& e) {
+        throw ContentError(e.what());
+    }
 }
 
 const GameObject& ContentLibrary::Template(const std::string& relativePath) {

@@ -1,10 +1,7 @@
 #include "engine/platformsvc/PlatformServices.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
 #include "engine/core/Log.h"
+#include "engine/json/JsonReader.h"
 #include "engine/platformsvc/AdsSimulated.h"
 #include "engine/platformsvc/AnalyticsLocal.h"
 
@@ -15,41 +12,36 @@ namespace {
 std::optional<AdsMode> g_modeOverride;
 
 // The object in the file, or none when the file is absent or unusable (logged).
-std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file) {
+std::optional<JsonDocument> ReadObject(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    std::ifstream in(file);
-    if (!in) {
-        Log::Warning("Cannot read " + file.string());
+    try {
+        JsonDocument doc = JsonDocument::Read(file);
+        doc.Root().ExpectObject();
+        return doc;
+    } catch (const JsonError& e) {
+        Log::Warning(std::string(e.what()) + "; its settings are ignored");
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Warning(file.string() + " is not a JSON object; its settings are ignored");
-        return std::nullopt;
+}
+
+// One setting; a value that does not fit is logged and the setting keeps its value.
+void ReadString(const JsonDocument& doc, const char* key, std::string& out) {
+    try {
+        out = doc.Root().String(key, out);
+    } catch (const JsonError& e) {
+        Log::Warning(e.what());
     }
-    return j;
 }
 
-void ReadString(const nlohmann::json& j, const char* key, std::string& out,
-                const std::filesystem::path& file) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_string())
-        out = it->get<std::string>();
-    else
-        Log::Warning(file.string() + ": \"" + key + "\" must be text");
-}
-
-void ReadSeconds(const nlohmann::json& j, const char* key, float& out, const std::filesystem::path& file) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_number() && it->get<double>() >= 0)
-        out = it->get<float>();
-    else
-        Log::Warning(file.string() + ": \"" + key + "\" must be a number of seconds, 0 or more");
+void ReadSeconds(const JsonDocument& doc, const char* key, float& out) {
+    try {
+        const float seconds = doc.Root().Float(key, out);
+        if (seconds < 0) doc.Root().Member(key).Fail("must be a number of seconds, 0 or more");
+        out = seconds;
+    } catch (const JsonError& e) {
+        Log::Warning(e.what());
+    }
 }
 
 }  // namespace
@@ -67,21 +59,21 @@ PlatformServiceConfig LoadPlatformServiceConfig(const std::filesystem::path& dat
     const auto adsFile = dataDir / "ads.json";
     if (auto j = ReadObject(adsFile)) {
         std::string mode(AdsModeName(c.adsMode));
-        ReadString(*j, "mode", mode, adsFile);
+        ReadString(*j, "mode", mode);
         if (auto m = ParseAdsMode(mode))
             c.adsMode = *m;
         else
             Log::Warning(adsFile.string() + ": unknown mode \"" + mode + "\" (none, instant or normal)");
-        ReadString(*j, "appKeyAndroid", c.adsKeyAndroid, adsFile);
-        ReadString(*j, "appKeyIos", c.adsKeyIos, adsFile);
-        ReadSeconds(*j, "rewardedSeconds", c.rewardedSeconds, adsFile);
-        ReadSeconds(*j, "interstitialSeconds", c.interstitialSeconds, adsFile);
+        ReadString(*j, "appKeyAndroid", c.adsKeyAndroid);
+        ReadString(*j, "appKeyIos", c.adsKeyIos);
+        ReadSeconds(*j, "rewardedSeconds", c.rewardedSeconds);
+        ReadSeconds(*j, "interstitialSeconds", c.interstitialSeconds);
     }
     const auto attributionFile = dataDir / "attribution.json";
-    if (auto j = ReadObject(attributionFile)) ReadString(*j, "key", c.attributionKey, attributionFile);
+    if (auto j = ReadObject(attributionFile)) ReadString(*j, "key", c.attributionKey);
     const auto platformFile = dataDir / "platform.json";
     if (auto j = ReadObject(platformFile)) {
-        ReadString(*j, "platform", c.platform, platformFile);
+        ReadString(*j, "platform", c.platform);
         if (c.platform != "android" && c.platform != "ios") {
             Log::Warning(platformFile.string() + ": platform must be \"android\" or \"ios\"");
             c.platform = "android";

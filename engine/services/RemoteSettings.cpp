@@ -6,37 +6,24 @@
 #include <sstream>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
+#include "engine/json/JsonReader.h"
 
 namespace lark {
 
 namespace {
 
-// Line and column (1-based) of a 1-based byte position, as nlohmann reports errors.
-std::pair<int, int> LineColumnOf(std::string_view text, size_t byte) {
-    int line = 1, column = 1;
-    const size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
-bool ReadWholeFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    out = buffer.str();
-    return true;
+// A file that could not be used is renamed to <file>.bad, so it is not read again and stays
+// there for whoever wants to see what was wrong with it.
+void SetAside(const std::filesystem::path& file) {
+    std::filesystem::path aside = file;
+    aside += ".bad";
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec)
+        Log::Warning("Cannot set " + file.string() + " aside: " + ec.message());
+    else
+        Log::Warning("Set " + file.string() + " aside as " + aside.string());
 }
 
 }  // namespace
@@ -48,15 +35,7 @@ bool ParseRemoteValueSet(std::string_view text, std::string_view fileName, Remot
         return false;
     };
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        auto [line, column] = LineColumnOf(text, e.byte);
-        if (error)
-            *error = std::string(fileName) + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                     ": malformed JSON (" + e.what() + ")";
-        return false;
-    }
+    if (!TryParseJson(text, fileName, doc, error)) return false;
     if (!doc.is_object()) return fail("expected one object of key/value pairs");
     RemoteValueSet values;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -141,10 +120,12 @@ FileRemoteSettings::FileRemoteSettings(std::filesystem::path settingsFile, std::
     RemoteValueSet cached;
     std::string text, error;
     if (!cacheFile_.empty() && ReadWholeFile(cacheFile_, text)) {
-        if (ParseRemoteValueSet(text, cacheFile_.string(), cached, &error))
+        if (ParseRemoteValueSet(text, cacheFile_.string(), cached, &error)) {
             Preload(std::move(cached));
-        else
+        } else {
             Log::Warning("Ignoring the remote settings cache: " + error);
+            SetAside(cacheFile_);
+        }
     }
     lastSeen_ = StampOf();
     if (!lastSeen_.exists) return;
@@ -176,6 +157,7 @@ bool FileRemoteSettings::ReadSettingsFile(RemoteValueSet& out, std::string& text
     std::string error;
     if (!ParseRemoteValueSet(text, settingsFile_.string(), out, &error)) {
         Log::Error(error + "; keeping the last good values");
+        SetAside(settingsFile_);
         return false;
     }
     return true;

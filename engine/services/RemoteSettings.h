@@ -8,8 +8,9 @@
 //   { "ScratchieLevelFrequency": 4, "BannerEnabled": true, "CoinBoostDurationHrs": 0.5 }
 //
 // polled for changes from the frame loop. The last good set is kept in a cache file, so an
-// offline start sees the values of the previous run; a malformed file is logged and changes
-// nothing.
+// offline start sees the values of the previous run. A malformed settings file or cache is
+// logged and set aside as <file>.bad: it changes nothing, and the last good values (or the
+// fallbacks) stay.
 
 #include <filesystem>
 #include <functional>

@@ -1,15 +1,11 @@
 #include "game/core/SaveData.h"
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <set>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/json/JsonReader.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/ContentModel.h"
@@ -99,90 +95,52 @@ bool SetError(std::string* _error, std::string _why) {
 
 // Reads the backup at _path into entries; nothing else is touched.
 bool ReadBackup(const std::string& _path, std::vector<lark::StoreEntry>& _entries, std::string* _error) {
-    std::ifstream in(_path, std::ios::binary);
-    if (!in) return SetError(_error, _path + ": cannot open the file");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-
-    nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        int line = 1, column = 1;
-        const size_t end = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
+        const lark::JsonDocument doc = lark::JsonDocument::Read(_path);
+        const lark::JsonValue root = doc.Root();
+        if (!root.IsObject()) root.Fail("expected an object at the top level");
+        auto format = root.Find("format");
+        if (!format || !format->IsString() || format->String() != kFormat)
+            root.Fail("not a save backup (\"format\" must be \"" + std::string(kFormat) + "\")");
+        auto version = root.Find("version");
+        if (!version || !version->json().is_number_integer() || version->json() != kVersion)
+            root.Fail("unsupported backup version (expected " + std::to_string(kVersion) + ")");
+        const lark::JsonValue list = root.Member("entries").ExpectArray();
+
+        std::set<std::string> seen;
+        std::vector<lark::StoreEntry> entries;
+        entries.reserve(list.size());
+        for (const lark::JsonValue& e : list.Elements()) {
+            e.ExpectObject().RejectUnknownKeys({"key", "type", "value"});
+            lark::StoreEntry out;
+            out.key = e.Member("key").String();
+            if (!seen.insert(out.key).second) e.Fail(out.key + " repeats a key");
+            const std::string t = e.Member("type").String();
+            const lark::JsonValue value = e.Member("value");
+            if (t == "int") {
+                if (!value.json().is_number_integer())
+                    value.Fail(out.key + ": an int value must be a whole number");
+                out.type = lark::StoreValueType::Int;
+                out.intValue = value.Int();
+            } else if (t == "float") {
+                out.type = lark::StoreValueType::Float;
+                out.floatValue = value.Float();
+            } else if (t == "string") {
+                if (!value.IsString()) value.Fail(out.key + ": a string value must be text");
+                out.type = lark::StoreValueType::String;
+                out.stringValue = value.String();
             } else {
-                ++column;
+                e.Member("type").Fail(out.key + ": unknown type \"" + t + "\" (int, float or string)");
             }
+            std::string why;
+            if (!lark::MemorySettingsStore::ValidateEntry(out, &why)) e.Fail(out.key + ": " + why);
+            entries.push_back(std::move(out));
         }
-        return SetError(_error, _path + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                                    ": malformed JSON (" + e.what() + ")");
+        _entries = std::move(entries);
+        return true;
+    } catch (const lark::JsonError& e) {
+        return SetError(_error, e.what());
     }
-    auto fail = [&](const std::string& why) { return SetError(_error, _path + ": " + why); };
-
-    if (!doc.is_object()) return fail("expected an object at the top level");
-    auto format = doc.find("format");
-    if (format == doc.end() || !format->is_string() || format->get<std::string>() != kFormat)
-        return fail("not a save backup (\"format\" must be \"" + std::string(kFormat) + "\")");
-    auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() || version->get<int>() != kVersion)
-        return fail("unsupported backup version (expected " + std::to_string(kVersion) + ")");
-    auto list = doc.find("entries");
-    if (list == doc.end() || !list->is_array()) return fail("\"entries\" must be a list");
-
-    std::set<std::string> seen;
-    std::vector<lark::StoreEntry> entries;
-    entries.reserve(list->size());
-    for (size_t i = 0; i < list->size(); ++i) {
-        const auto& e = (*list)[i];
-        const std::string where = "entry " + std::to_string(i);
-        if (!e.is_object()) return fail(where + " must be an object");
-        for (auto it = e.begin(); it != e.end(); ++it)
-            if (it.key() != "key" && it.key() != "type" && it.key() != "value")
-                return fail(where + " has an unknown member \"" + it.key() + "\"");
-        auto key = e.find("key");
-        auto type = e.find("type");
-        auto value = e.find("value");
-        if (key == e.end() || !key->is_string()) return fail(where + " needs a \"key\" text");
-        if (type == e.end() || !type->is_string()) return fail(where + " needs a \"type\"");
-        if (value == e.end()) return fail(where + " needs a \"value\"");
-        lark::StoreEntry out;
-        out.key = key->get<std::string>();
-        const std::string at = where + " (" + out.key + ")";
-        if (!seen.insert(out.key).second) return fail(at + " repeats a key");
-        const std::string t = type->get<std::string>();
-        if (t == "int") {
-            if (!value->is_number_integer()) return fail(at + ": an int value must be a whole number");
-            const auto wide = value->is_number_unsigned() ? static_cast<long double>(value->get<uint64_t>())
-                                                          : static_cast<long double>(value->get<int64_t>());
-            if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-                return fail(at + ": the int value is out of range");
-            out.type = lark::StoreValueType::Int;
-            out.intValue = static_cast<int>(value->get<int64_t>());
-        } else if (t == "float") {
-            if (!value->is_number()) return fail(at + ": a float value must be a number");
-            const double d = value->get<double>();
-            if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
-                return fail(at + ": the float value is out of range");
-            out.type = lark::StoreValueType::Float;
-            out.floatValue = static_cast<float>(d);
-        } else if (t == "string") {
-            if (!value->is_string()) return fail(at + ": a string value must be text");
-            out.type = lark::StoreValueType::String;
-            out.stringValue = value->get<std::string>();
-        } else {
-            return fail(at + ": unknown type \"" + t + "\" (int, float or string)");
-        }
-        std::string why;
-        if (!lark::MemorySettingsStore::ValidateEntry(out, &why)) return fail(at + ": " + why);
-        entries.push_back(std::move(out));
-    }
-    _entries = std::move(entries);
-    return true;
 }
 
 }  // namespace

@@ -52,15 +52,17 @@ std::vector<std::string_view> SplitOn(std::string_view _text, char _separator) {
 
 }  // namespace
 
+std::string LocTableFile() {
+    return std::string(LocTableResource) + std::string(LocTableFileExtension);
+}
+
 std::string LocTablePath(std::string_view _assetRoot) {
     std::string path(_assetRoot);
     if (!path.empty() && path.back() != '/') path += '/';
-    path += LocTableResource;
-    path += LocTableFileExtension;
-    return path;
+    return path + LocTableFile();
 }
 
-std::vector<LanguageStrings> ParseLocTable(std::string_view _text) {
+std::vector<LanguageStrings> ParseLocTable(std::string_view _text, std::string_view _fileName) {
     const std::string text = NormaliseLineEnds(_text);
     const std::vector<std::string_view> lines = SplitOn(text, '\n');
 
@@ -77,8 +79,9 @@ std::vector<LanguageStrings> ParseLocTable(std::string_view _text) {
         const std::vector<std::string_view> columns = SplitOn(cells, '\t');
         if (columns.size() < static_cast<std::size_t>(LocLanguageCount)) {
             std::ostringstream message;
-            message << "Error parsing 'Loc_Strings.csv' line " << i << ": Incorrect number of columns (has "
-                    << columns.size() << ", expected " << LocLanguageCount << "\n"
+            message << "Error parsing '" << _fileName << "' line " << i + 1
+                    << ": Incorrect number of columns (has " << columns.size() << ", expected "
+                    << LocLanguageCount << "\n"
                     << line;
             throw LocTableError(message.str());
         }
@@ -87,6 +90,7 @@ std::vector<LanguageStrings> ParseLocTable(std::string_view _text) {
         if (firstTab != std::string_view::npos) row.key = std::string(line.substr(0, firstTab));
         for (int c = 0; c < LocLanguageCount; ++c) row.strings[c] = UnescapeLineBreaks(columns[c]);
     }
+    if (rows.empty()) throw LocTableError(std::string(_fileName) + ": the table has no rows");
     return rows;
 }
 
@@ -101,7 +105,7 @@ std::vector<LanguageStrings> LoadLocTable(std::string_view _assetRoot) {
     }
     std::ostringstream content;
     content << file.rdbuf();
-    return ParseLocTable(content.str());
+    return ParseLocTable(content.str(), LocTableFile());
 }
 
 }  // namespace Larkmoor

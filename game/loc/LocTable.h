@@ -29,13 +29,16 @@ public:
 inline constexpr std::string_view LocTableResource = "CSVs/Loc_Strings";
 inline constexpr std::string_view LocTableFileExtension = ".tsv";
 
-// <assetRoot>/CSVs/Loc_Strings.tsv
+// CSVs/Loc_Strings.tsv, and the same below the asset root.
+std::string LocTableFile();
 std::string LocTablePath(std::string_view _assetRoot);
 
 // Parses the table text. Blank lines are not rows (a line of exactly one space is). Row k of
-// the result answers row number k + 1. Throws LocTableError naming the first row with fewer
-// text columns than there are languages.
-std::vector<LanguageStrings> ParseLocTable(std::string_view _text);
+// the result answers row number k + 1. Throws LocTableError naming the file and the line (from
+// 1) of the first row with fewer text columns than there are languages, or when there is no
+// row at all.
+std::vector<LanguageStrings> ParseLocTable(std::string_view _text,
+                                           std::string_view _fileName = "CSVs/Loc_Strings.tsv");
 
 // Reads and parses the table below the asset root; throws LocTableError when it cannot be read.
 std::vector<LanguageStrings> LoadLocTable(std::string_view _assetRoot);

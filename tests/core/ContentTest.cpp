@@ -165,7 +165,7 @@ TEST(ContentTree, UnknownMemberIsWarnedAbout) {
     ::lark::ScopedLogCapture log;
     ContentTree tree = files.Load();
     EXPECT_EQ(tree.seasons[0].sketchbookDefinitions[1].starsRequired, 0);
-    EXPECT_TRUE(log.Contains("content/b01.json: unknown member \"starsRequierd\""));
+    EXPECT_TRUE(log.Contains("content/b01.json: /starsRequierd: unknown member"));
 }
 
 class GameContentTest : public CoreFixture {};

@@ -165,6 +165,7 @@ TEST_F(SaveBackupTest, BadBackupChangesNothingAndNamesTheProblem) {
         {"fractional int", entry(R"({"key":"HintsAvailable","type":"int","value":2.5})"), "whole number"},
         {"int too big", entry(R"({"key":"HintsAvailable","type":"int","value":2147483648})"), "out of range"},
         {"float too big", entry(R"({"key":"Volume","type":"float","value":1e300})"), "out of range"},
+        {"too big for a double", entry(R"({"key":"Volume","type":"float","value":1e400})"), "save.json:1:"},
         {"string as number", entry(R"({"key":"Name","type":"string","value":4})"), "Name"},
         {"unknown type", entry(R"({"key":"X","type":"bool","value":true})"), "unknown type"},
         {"missing value", entry(R"({"key":"X","type":"int"})"), "value"},

@@ -75,14 +75,17 @@ TEST(LocTable, MalformedRowsNameTheirLineAndShowIt) {
     const std::string shortRow = Row("short", "s", 12);
     const Case cases[] = {
         {"a row one column short, after a blank line", Lines({Row("a", "a"), "", shortRow}),
-         "Error parsing 'Loc_Strings.csv' line 2: Incorrect number of columns (has 12, expected 13\n" +
+         "Error parsing 'CSVs/Loc_Strings.tsv' line 3: Incorrect number of columns (has 12, expected 13\n" +
              shortRow},
         // A line of exactly one space is a row, so it is checked like one.
         {"a single space", Lines({Row("a", "a"), " "}),
-         "Error parsing 'Loc_Strings.csv' line 1: Incorrect number of columns (has 1, expected 13\n "},
+         "Error parsing 'CSVs/Loc_Strings.tsv' line 2: Incorrect number of columns (has 1, expected 13\n "},
         // Without a tab the whole line is taken as the text columns.
         {"no key column", "alone",
-         "Error parsing 'Loc_Strings.csv' line 0: Incorrect number of columns (has 1, expected 13\nalone"},
+         "Error parsing 'CSVs/Loc_Strings.tsv' line 1: Incorrect number of columns (has 1, expected "
+         "13\nalone"},
+        // A game without texts cannot start.
+        {"no rows at all", "\n  \n\t\n", "CSVs/Loc_Strings.tsv: the table has no rows"},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.expected) << c.name;
 }

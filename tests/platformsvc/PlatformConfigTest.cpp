@@ -51,9 +51,12 @@ TEST_F(PlatformConfigTest, BadFilesAreLoggedAndChangeNothing) {
         const char* text;
         const char* logged;
     } cases[] = {
-        {"{ mode: none", "not a JSON object"},        {R"(["none"])", "not a JSON object"},
-        {R"({"mode": "sometimes"})", "unknown mode"}, {R"({"mode": 3})", "must be text"},
+        {"{ mode: none", "ads.json:1:3: "},
+        {R"(["none"])", "ads.json: /: expected an object"},
+        {R"({"mode": "sometimes"})", "unknown mode"},
+        {R"({"mode": 3})", "ads.json: /mode: expected text"},
         {R"({"rewardedSeconds": -1})", "seconds"},
+        {R"({"rewardedSeconds": 1e400})", "ads.json:1:21: number overflow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

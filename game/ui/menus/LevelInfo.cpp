@@ -2,10 +2,9 @@
 
 #include <map>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonReader.h"
 
 namespace Larkmoor {
 
@@ -36,7 +35,7 @@ const LevelInfo& ReadLevelInfo(const std::string& _levelPath) {
     LevelInfo info;
     try {
         std::string text = lark::ContentLibrary::Global().ReadText(_levelPath);
-        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        const nlohmann::json j = lark::ParseJson(text, _levelPath);
         const nlohmann::json* root = j.is_object() && j.contains("object") ? &j["object"] : &j;
         if (const nlohmann::json* seg = FindSegment(*root)) {
             info.found = true;

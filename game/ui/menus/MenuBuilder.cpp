@@ -1,10 +1,9 @@
 #include "game/ui/menus/MenuBuilder.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
+#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Animator.h"
@@ -39,30 +38,25 @@ using namespace menus_detail;
 
 MenuLayout MenuLayout::Load(const std::string& _assetRoot) {
     MenuLayout l;
-    std::ifstream in(_assetRoot + "/ui/menu_screens.json");
-    if (!in) return l;
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        lark::Log::Warning("Menu screens: ui/menu_screens.json is not a JSON object; using the defaults");
-        return l;
-    }
-    l.whatsNewVersion = j.value("whatsNewVersion", l.whatsNewVersion);
-    l.minAnimInterval = j.value("minAnimInterval", l.minAnimInterval);
-    l.maxAnimInterval = j.value("maxAnimInterval", l.maxAnimInterval);
-    l.animScale = j.value("animScale", l.animScale);
-    l.nextSeasonDelay = j.value("nextSeasonDelay", l.nextSeasonDelay);
-    l.nextBookDelay = j.value("nextBookDelay", l.nextBookDelay);
-    l.unlockDelay = j.value("unlockDelay", l.unlockDelay);
-    l.seasonButtonWidth = j.value("seasonButtonWidth", l.seasonButtonWidth);
-    l.sketchbookButtonWidth = j.value("sketchbookButtonWidth", l.sketchbookButtonWidth);
-    l.privacyUrl = j.value("privacyUrl", l.privacyUrl);
-    l.termsUrl = j.value("termsUrl", l.termsUrl);
-    if (auto it = j.find("playButtonEnvironmentColors"); it != j.end() && it->is_array())
-        for (const auto& c : *it)
-            if (c.is_array() && c.size() >= 3)
-                l.playButtonEnvironmentColors.push_back({c[0].get<float>(), c[1].get<float>(),
-                                                         c[2].get<float>(),
-                                                         c.size() > 3 ? c[3].get<float>() : 1.0f});
+    const std::filesystem::path file = std::filesystem::path(_assetRoot) / MenuScreensFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return l;
+    const lark::JsonDocument doc = lark::JsonDocument::Read(file, MenuScreensFile);
+    const lark::JsonValue j = doc.Root().ExpectObject();
+    l.whatsNewVersion = j.Int("whatsNewVersion", l.whatsNewVersion);
+    l.minAnimInterval = j.Float("minAnimInterval", l.minAnimInterval);
+    l.maxAnimInterval = j.Float("maxAnimInterval", l.maxAnimInterval);
+    l.animScale = j.Float("animScale", l.animScale);
+    l.nextSeasonDelay = j.Float("nextSeasonDelay", l.nextSeasonDelay);
+    l.nextBookDelay = j.Float("nextBookDelay", l.nextBookDelay);
+    l.unlockDelay = j.Float("unlockDelay", l.unlockDelay);
+    l.seasonButtonWidth = j.Float("seasonButtonWidth", l.seasonButtonWidth);
+    l.sketchbookButtonWidth = j.Float("sketchbookButtonWidth", l.sketchbookButtonWidth);
+    l.privacyUrl = j.String("privacyUrl", l.privacyUrl);
+    l.termsUrl = j.String("termsUrl", l.termsUrl);
+    if (auto colors = j.Find("playButtonEnvironmentColors"))
+        for (const lark::JsonValue& c : colors->ExpectArray().Elements())
+            l.playButtonEnvironmentColors.push_back(lark::JsonColor(c));
     return l;
 }
 

@@ -21,6 +21,8 @@ namespace Larkmoor {
 
 class PanelManager;
 
+inline constexpr const char* MenuScreensFile = "ui/menu_screens.json";
+
 // Designer values of the screens, read from "ui/menu_screens.json".
 struct MenuLayout {
     int whatsNewVersion = 1;
@@ -32,6 +34,8 @@ struct MenuLayout {
     std::string termsUrl = "https://larkmoor.example/terms";
     std::vector<lark::Color> playButtonEnvironmentColors;
 
+    // Missing keys keep their defaults, a missing file all of them; a malformed file or a value
+    // of the wrong kind throws lark::JsonError naming the file and the key.
     static MenuLayout Load(const std::string& _assetRoot);
 };
 

@@ -1,12 +1,10 @@
 #include "game/ui/menus/MenuKit.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
+#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonReader.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sketch.h"
 #include "engine/scene/GameObject.h"
@@ -25,41 +23,23 @@ using lark::Vec2;
 
 namespace {
 
-bool ParseHex(const std::string& _s, Color& _out) {
-    if (_s.size() != 7 && _s.size() != 9) return false;
-    if (_s[0] != '#') return false;
-    unsigned v[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i * 2 + 1 < _s.size(); ++i) {
-        unsigned x = 0;
-        std::istringstream in(_s.substr(1 + i * 2, 2));
-        if (!(in >> std::hex >> x)) return false;
-        v[i] = x;
-    }
-    _out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
-    return true;
+void ReadColor(const lark::JsonValue& _j, const char* _key, Color& _c) {
+    if (auto v = _j.Find(_key)) _c = lark::JsonColor(*v);
 }
 
-void ReadColor(const nlohmann::json& _j, const char* _key, Color& _c) {
-    if (!_j.contains(_key)) return;
-    if (!_j[_key].is_string() || !ParseHex(_j[_key].get<std::string>(), _c))
-        lark::Log::Warning(std::string("Menu style: '") + _key + "' is not a colour");
-}
-
-void ReadFloat(const nlohmann::json& _j, const char* _key, float& _f) {
-    if (_j.contains(_key) && _j[_key].is_number()) _f = _j[_key].get<float>();
+void ReadFloat(const lark::JsonValue& _j, const char* _key, float& _f) {
+    _f = _j.Float(_key, _f);
 }
 
 }  // namespace
 
 MenuStyle MenuStyle::Load(const std::string& _assetRoot) {
     MenuStyle s;
-    std::ifstream in(_assetRoot + "/ui/menu_style.json");
-    if (!in) return s;
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        lark::Log::Warning("Menu style: ui/menu_style.json is not a JSON object; using the defaults");
-        return s;
-    }
+    const std::filesystem::path file = std::filesystem::path(_assetRoot) / MenuStyleFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return s;
+    const lark::JsonDocument doc = lark::JsonDocument::Read(file, MenuStyleFile);
+    const lark::JsonValue j = doc.Root().ExpectObject();
     ReadColor(j, "paper", s.paper);
     ReadColor(j, "paperDark", s.paperDark);
     ReadColor(j, "ink", s.ink);

@@ -22,6 +22,8 @@ class UIButton;
 
 namespace Larkmoor {
 
+inline constexpr const char* MenuStyleFile = "ui/menu_style.json";
+
 // Colours and sizes of the menus (canvas units of the 1080 x 1920 reference), read from
 // "ui/menu_style.json" when the game has one.
 struct MenuStyle {
@@ -48,7 +50,8 @@ struct MenuStyle {
     float bodySize = 48;
     float panelFade = 0.25f;
 
-    // Missing keys keep their defaults; a missing file keeps them all.
+    // Missing keys keep their defaults; a missing file keeps them all. A malformed file, or a
+    // value of the wrong kind, throws lark::JsonError naming the file and the key.
     static MenuStyle Load(const std::string& _assetRoot);
     static MenuStyle& Current();
 };
