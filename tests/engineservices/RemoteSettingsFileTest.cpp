@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
@@ -46,6 +47,7 @@ TEST_F(RemoteSettingsFileTest, MalformedFileKeepsTheLastGoodValues) {
         {"{\n  \"ScratchieLevelFrequency\": 5,\n  \"AdCoinsMax\": \n}", "remote_settings.json:4:"},
         {"[1, 2, 3]", "one object"},
         {R"({"ScratchieLevelFrequency": "five"})", "ScratchieLevelFrequency"},
+        {R"({"ScratchieLevelFrequency": 1e400})", "remote_settings.json:1:29: number overflow"},
     };
     for (auto [text, mentions] : bad) {
         SCOPED_TRACE(text);
@@ -56,7 +58,9 @@ TEST_F(RemoteSettingsFileTest, MalformedFileKeepsTheLastGoodValues) {
         EXPECT_TRUE(log.Contains(mentions));
         EXPECT_EQ(service.GetInt("ScratchieLevelFrequency", 3), 4);
         EXPECT_EQ(service.GetInt("AdCoinsMax", 200), 300);
-        // The same broken file is not reported again at every poll.
+        // Set aside, so the same broken file is not reported again at every poll.
+        EXPECT_FALSE(std::filesystem::exists(dir.File()));
+        EXPECT_TRUE(std::filesystem::exists(dir.File().string() + ".bad"));
         EXPECT_FALSE(service.CheckForChanges());
         EXPECT_EQ(log.Count(lark::LogLevel::Error), 1);
     }
@@ -88,6 +92,16 @@ TEST_F(RemoteSettingsFileTest, LastGoodSetIsCachedForTheNextRun) {
         lark::FileRemoteSettings broken(dir.File(), dir.Cache());
         EXPECT_EQ(broken.GetInt("JackpotStarsRequired", 15), 20);
         EXPECT_TRUE(log.Contains("remote_settings.json:1:"));
+    }
+    // A damaged cache is set aside and the fallbacks apply.
+    std::filesystem::remove(dir.File());
+    std::ofstream(dir.Cache()) << R"({"JackpotStarsRequired": 1e400})";
+    {
+        lark::ScopedLogCapture log;
+        lark::FileRemoteSettings damaged(dir.File(), dir.Cache());
+        EXPECT_EQ(damaged.GetInt("JackpotStarsRequired", 15), 15);
+        EXPECT_TRUE(log.Contains("remote_settings.cache.json:1:26: number overflow"));
+        EXPECT_TRUE(std::filesystem::exists(dir.Cache().string() + ".bad"));
     }
     // No file and no cache: every read is its default.
     std::filesystem::remove(dir.Cache());
