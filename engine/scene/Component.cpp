@@ -21,6 +21,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    GameObject::TreeChanged();
     if (!owner_ || !owner_->scene() || !owner_->activeInHierarchy() || !awakened_) return;
     if (enabled && !enableCalled_) {
         enableCalled_ = true;

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/scene/Contact.h"
 #include "engine/scene/Fields.h"
@@ -45,6 +47,11 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Which of FixedUpdate, Update and LateUpdate (bits 0, 1, 2) the type overrides, so the
+    // scene calls only those; LARK_COMPONENT answers for each concrete type.
+    static constexpr unsigned kAllCallbacks = 7;
+    virtual unsigned Callbacks() const { return kAllCallbacks; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -80,15 +87,28 @@ private:
     bool destroyed_ = false;
 };
 
+// The classes that declare each per-frame callback tell whether it was overridden.
+template <class F, class U, class L>
+constexpr unsigned CallbacksDeclaredBy(void (F::*)(), void (U::*)(), void (L::*)()) {
+    return (std::is_same_v<F, Component> ? 0u : 1u) | (std::is_same_v<U, Component> ? 0u : 2u) |
+           (std::is_same_v<L, Component> ? 0u : 4u);
+}
+
 }  // namespace lark
 
-// Declares a concrete component type: its name (as content files write it) and its copy.
-#define LARK_COMPONENT(Type)                                    \
-public:                                                         \
-    static constexpr const char* kTypeName = #Type;             \
-    const char* TypeName() const override {                     \
-        return kTypeName;                                       \
-    }                                                           \
-    std::unique_ptr<::lark::Component> Clone() const override { \
-        return std::make_unique<Type>(*this);                   \
+// Declares a concrete component type: its name (as content files write it), its copy and
+// its per-frame callbacks. A subclass that does not declare itself gets every callback.
+#define LARK_COMPONENT(Type)                                                                           \
+public:                                                                                                \
+    static constexpr const char* kTypeName = #Type;                                                    \
+    const char* TypeName() const override {                                                            \
+        return kTypeName;                                                                              \
+    }                                                                                                  \
+    std::unique_ptr<::lark::Component> Clone() const override {                                        \
+        return std::make_unique<Type>(*this);                                                          \
+    }                                                                                                  \
+    unsigned Callbacks() const override {                                                              \
+        return typeid(*this) == typeid(Type)                                                           \
+                   ? ::lark::CallbacksDeclaredBy(&Type::FixedUpdate, &Type::Update, &Type::LateUpdate) \
+                   : ::lark::Component::kAllCallbacks;                                                 \
     }

@@ -9,15 +9,18 @@ GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+    if (activeCacheEpoch_ != treeEpoch_) {
+        activeCache_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+        activeCacheEpoch_ = treeEpoch_;
+    }
+    return activeCache_;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    TreeChanged();
     bool now = activeInHierarchy();
     if (was != now) PropagateActivation(now);
 }
@@ -26,6 +29,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    TreeChanged();
     if (scene_ && activeInHierarchy()) ActivateComponent(*raw);
     return raw;
 }

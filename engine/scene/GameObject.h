@@ -31,6 +31,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
 
     bool activeSelf() const { return activeSelf_; }
+    // Cached until any object tree changes (see TreeChanged).
     bool activeInHierarchy() const;
     // Runs the activation or deactivation callbacks of this object and every descendant
     // whose state in the hierarchy changes.
@@ -89,6 +90,12 @@ public:
     // Names from the root down joined with "/".
     std::string FullName() const;
 
+    // Every change that can alter what is active or which components take part in a frame
+    // (activation, parenting, sibling order, components added, enabled, started or
+    // destroyed, objects removed) counts up this number; caches compare against it.
+    static uint64_t TreeEpoch() { return treeEpoch_; }
+    static void TreeChanged() { ++treeEpoch_; }
+
 private:
     friend class Scene;
     friend struct SceneCloner;
@@ -104,6 +111,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    mutable bool activeCache_ = false;
+    mutable uint64_t activeCacheEpoch_ = 0;
+    static inline uint64_t treeEpoch_ = 1;
     bool destroyPending_ = false;
     bool isSceneRoot_ = false;
 };

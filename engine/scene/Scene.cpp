@@ -90,6 +90,7 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object, GameObject* parent)
     GameObject* target = parent ? parent : root_.get();
     raw->parent_ = target;
     target->children_.push_back(std::move(object));
+    GameObject::TreeChanged();
     raw->SetSceneRecursive(this);
     if (raw->activeInHierarchy()) raw->PropagateActivation(true);
     return raw;
@@ -115,6 +116,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, V
     GameObject* target = parent ? parent : root_.get();
     raw->parent_ = target;
     target->children_.push_back(std::move(copy));
+    GameObject::TreeChanged();
     raw->SetSceneRecursive(this);
     raw->transform().SetPosition(worldPosition);
     if (worldRotation) raw->transform().SetRotation(*worldRotation);
@@ -126,6 +128,7 @@ void Scene::AttachOutsideScene(GameObject& parent, std::unique_ptr<GameObject> c
     child->parent_ = &parent;
     child->scene_ = parent.scene_;
     parent.children_.push_back(std::move(child));
+    GameObject::TreeChanged();
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -144,6 +147,7 @@ void Scene::Destroy(GameObject* object) {
 void Scene::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
+    GameObject::TreeChanged();
     pendingDestroyComponents_.push_back(component);
 }
 
@@ -167,6 +171,7 @@ void Scene::FlushDestroyed() {
             auto& list = owner->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
                        list.end());
+            GameObject::TreeChanged();
         }
 
         std::vector<GameObject*> objects;
@@ -176,6 +181,7 @@ void Scene::FlushDestroyed() {
             if (o->parent_ && o->parent_->destroyPending_) continue;
             if (o->activeInHierarchy()) {
                 o->activeSelf_ = false;
+                GameObject::TreeChanged();
                 o->PropagateActivation(false);
             }
             std::vector<GameObject*> stack{o};
@@ -198,6 +204,7 @@ void Scene::FlushDestroyed() {
                 if (it != list.end()) {
                     std::unique_ptr<GameObject> dying = std::move(*it);
                     list.erase(it);
+                    GameObject::TreeChanged();
                 }
             }
         }
@@ -229,14 +236,14 @@ void Scene::RunPendingStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again on activation
         c->started_ = true;
+        GameObject::TreeChanged();
         c->Start();
     }
     pendingStarts_.clear();
 }
 
-template <class F>
-void Scene::ForEachBehaviour(F&& f) {
-    behaviours_.clear();
+void Scene::RebuildDispatch() {
+    for (auto& list : dispatch_) list.clear();
     std::vector<GameObject*>& stack = stackScratch_;
     stack.clear();
     for (auto it = root_->children_.rbegin(); it != root_->children_.rend(); ++it) stack.push_back(it->get());
@@ -244,25 +251,38 @@ void Scene::ForEachBehaviour(F&& f) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (!o->activeSelf_) continue;
-        for (auto& c : o->components_)
-            if (c->enabled_ && c->started_ && !c->destroyed_) behaviours_.push_back(c.get());
+        for (auto& c : o->components_) {
+            if (!c->enabled_ || !c->started_ || c->destroyed_) continue;
+            const unsigned has = c->Callbacks();
+            for (size_t k = 0; k < kPasses; ++k)
+                if (has & (1u << k)) dispatch_[k].push_back(c.get());
+        }
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
-    // A snapshot: callbacks may change the tree; skip what left the active scene meanwhile.
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
+    dispatchEpoch_ = GameObject::TreeEpoch();
+    ++dispatchRebuilds_;
+}
+
+template <class F>
+void Scene::Dispatch(size_t pass, F&& f) {
+    if (dispatchEpoch_ != GameObject::TreeEpoch()) RebuildDispatch();
+    // Callbacks may change the tree: the list stays as it was for this pass (nothing is freed
+    // before the end of the frame) and what left the active scene meanwhile is skipped.
+    const std::vector<Component*>& list = dispatch_[pass];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (c->isActiveAndEnabled()) f(c);
     }
 }
 
 void Scene::CallFixedUpdate() {
-    ForEachBehaviour([](Component* c) { c->FixedUpdate(); });
+    Dispatch(0, [](Component* c) { c->FixedUpdate(); });
 }
 void Scene::CallUpdate() {
-    ForEachBehaviour([](Component* c) { c->Update(); });
+    Dispatch(1, [](Component* c) { c->Update(); });
 }
 void Scene::CallLateUpdate() {
-    ForEachBehaviour([](Component* c) { c->LateUpdate(); });
+    Dispatch(2, [](Component* c) { c->LateUpdate(); });
 }
 
 }  // namespace lark

@@ -2,6 +2,7 @@
 // The live scene: a tree of objects whose components receive callbacks, the routines they
 // host, and the safe point where destroyed objects actually go away.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -71,9 +72,16 @@ public:
     void QueueStart(Component* c);
     void OnComponentDestroyed(Component* c);
 
+    // How often the per-callback lists were rebuilt (they are, when the tree changed).
+    uint64_t dispatchRebuilds() const { return dispatchRebuilds_; }
+
 private:
+    // The started, enabled components under active objects that have each callback
+    // (FixedUpdate, Update, LateUpdate), in tree order.
+    static constexpr size_t kPasses = 3;
+    void RebuildDispatch();
     template <class F>
-    void ForEachBehaviour(F&& f);
+    void Dispatch(size_t pass, F&& f);
 
     Time& time_;
     RoutineScheduler routines_;
@@ -81,7 +89,9 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<GameObject*> pendingDestroyObjects_;
     std::vector<Component*> pendingDestroyComponents_;
-    std::vector<Component*> behaviours_;  // reused per phase
+    std::array<std::vector<Component*>, kPasses> dispatch_;
+    uint64_t dispatchEpoch_ = 0;
+    uint64_t dispatchRebuilds_ = 0;
     std::vector<GameObject*> stackScratch_;
 };
 

@@ -97,6 +97,7 @@ void Transform::SetParent(Transform* newParent, bool worldStays) {
     }
     self->parent_ = target;
     if (target) target->children_.push_back(std::move(holder));
+    GameObject::TreeChanged();
 
     if (worldStays) {
         SetPosition(worldPos);
@@ -152,6 +153,7 @@ void Transform::SetSiblingIndex(int index) {
     auto holder = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(holder));
+    GameObject::TreeChanged();
 }
 
 }  // namespace lark
