@@ -8,10 +8,16 @@ namespace lark {
 
 void RenderSystem::Render(Runtime& runtime) {
     Camera* cam = Camera::main();
-    renderer_.BeginFrame(cam ? cam->backgroundColor : fallbackBackground);
+    const Color background = cam ? cam->backgroundColor : fallbackBackground;
+    renderer_.BeginFrame(background);
     if (cam) {
         cam->SetTargetSize(renderer_.Size());
         renderer_.SetView(cam->View());
+    }
+    // Nobody will see this frame: no component walk, no geometry.
+    if (renderer_.PixelsDiscarded()) {
+        drawn_ = 0;
+        return;
     }
     found_.clear();
     runtime.scene().FindComponents(found_);  // active objects only
@@ -20,18 +26,37 @@ void RenderSystem::Render(Runtime& runtime) {
         if (found_[i]->isActiveAndEnabled()) list_.Add(found_[i]->sortingLayer, found_[i]->sortingOrder, i);
     list_.Sort();
     renderer_.SetSpace(DrawSpace::World);
-    for (const DrawList::Item& item : list_.Items()) {
-        RendererComponent* rc = found_[item.payload];
-        if (rc->WorldSpace()) {
-            renderer_.ResetTransform();
-        } else {
-            const Transform& t = rc->transform();
-            Vec3 p = t.position();
-            Vec3 s = t.lossyScale();
-            renderer_.SetTransform(Affine2::FromTrs({p.x, p.y}, t.rotation() * kDeg2Rad, {s.x, s.y}));
+    const std::span<const DrawList::Item> items = list_.Items();
+    auto model = [](const RendererComponent& rc) {
+        if (rc.WorldSpace()) return Affine2{};
+        const Transform& t = rc.transform();
+        Vec3 p = t.position();
+        Vec3 s = t.lossyScale();
+        return Affine2::FromTrs({p.x, p.y}, t.rotation() * kDeg2Rad, {s.x, s.y});
+    };
+    auto draw = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            RendererComponent* rc = found_[items[i].payload];
+            renderer_.SetTransform(model(*rc));
+            rc->Draw(renderer_);
         }
-        rc->Draw(renderer_);
+    };
+    // The leading run of static art (level art behind the moving things) is drawn once into
+    // the layer and copied while its signature repeats: who draws, what and where.
+    Stamp signature;
+    signature.Add(background).Add(renderer_.View()).Add(renderer_.Blend()).Add(renderer_.Antialiasing());
+    size_t layered = 0;
+    for (; layered < items.size(); ++layered) {
+        const RendererComponent* rc = found_[items[layered].payload];
+        Stamp art;
+        if (!rc->ArtStamp(art)) break;
+        signature.Add(rc).Add(art.Value()).Add(model(*rc));
     }
+    if (layered > 0 && renderer_.BeginLayer(signature.Value())) {
+        draw(0, layered);
+        renderer_.EndLayer();
+    }
+    draw(layered, items.size());
     renderer_.ResetTransform();
     drawn_ = static_cast<int>(list_.Size());
 }

@@ -78,6 +78,7 @@ Affine2 Renderer::ToPixels() const {
 void Renderer::BeginFrame(Color background) {
     if (inFrame_) EndFrame();
     stats_ = {};
+    background_ = background;
     verts_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
@@ -91,6 +92,31 @@ void Renderer::EndFrame() {
     Flush();
     BackendEnd();
     inFrame_ = false;
+}
+
+bool Renderer::BeginLayer(uint64_t signature) {
+    if (discardPixels_) return false;
+    Flush();
+    const Vec2Int size = Size();
+    if (layerKept_ && signature == layerSignature_ && size.x == layerSize_.x && size.y == layerSize_.y) {
+        BackendLayerCopy();
+        return false;
+    }
+    layerKept_ = false;
+    inLayer_ = BackendLayerBegin(background_);
+    pendingSignature_ = signature;
+    layerSize_ = size;
+    ++layerRedraws_;
+    return true;
+}
+
+void Renderer::EndLayer() {
+    if (!inLayer_) return;
+    Flush();
+    BackendLayerEnd();
+    inLayer_ = false;
+    layerKept_ = true;
+    layerSignature_ = pendingSignature_;
 }
 
 void Renderer::SetClipRect(std::optional<Rect> screenRect) {
@@ -320,16 +346,19 @@ void Renderer::StrokePixels(std::span<const Vec2> px, std::span<const Color32> c
 }
 
 void Renderer::FillPolygon(std::span<const Vec2> points, Color color) {
+    if (discardPixels_) return;
     TransformPoints(points);
     FillPixelPolygon(px_, Color32::From(color));
 }
 
 void Renderer::FillConvexPolygon(std::span<const Vec2> points, Color color) {
+    if (discardPixels_) return;
     TransformPoints(points);
     FillPixelConvex(px_, Color32::From(color));
 }
 
 void Renderer::FillTriangles(std::span<const Vec2> points, std::span<const int> indices, Color color) {
+    if (discardPixels_) return;
     Use(nullptr);
     Affine2 t = ToPixels();
     Color32 c = Color32::From(color);
@@ -344,6 +373,7 @@ void Renderer::FillTriangles(std::span<const Vec2> points, std::span<const int> 
 }
 
 void Renderer::DrawPolyline(std::span<const Vec2> points, const LineStyle& style) {
+    if (discardPixels_) return;
     const size_t n = points.size();
     if (n == 0) return;
     TransformPoints(points);
@@ -394,12 +424,14 @@ void Renderer::DrawCircle(Vec2 center, float radius, float width, Color color) {
 }
 
 void Renderer::FillEllipse(Vec2 center, Vec2 radii, float rotation, Color color) {
+    if (discardPixels_) return;
     EllipsePoints(center, radii, rotation);
     TransformPoints(shape_);
     FillPixelConvex(px_, Color32::From(color));
 }
 
 void Renderer::DrawEllipse(Vec2 center, Vec2 radii, float rotation, float width, Color color) {
+    if (discardPixels_) return;
     EllipsePoints(center, radii, rotation);
     LineStyle s;
     s.width = width;
@@ -434,12 +466,14 @@ void Renderer::RoundRectPoints(const Rect& rect, float radius) {
 }
 
 void Renderer::FillRect(const Rect& rect, Color color, float cornerRadius) {
+    if (discardPixels_) return;
     RoundRectPoints(rect, cornerRadius);
     TransformPoints(shape_);
     FillPixelConvex(px_, Color32::From(color));
 }
 
 void Renderer::DrawRect(const Rect& rect, float width, Color color, float cornerRadius) {
+    if (discardPixels_) return;
     RoundRectPoints(rect, cornerRadius);
     LineStyle s;
     s.width = width;
@@ -475,6 +509,7 @@ void Renderer::TexturedQuad(const Texture& texture, const Vec2 corners[4], const
 }
 
 void Renderer::DrawSprite(const Texture& texture, const SpriteDraw& sp) {
+    if (discardPixels_) return;
     Affine2 t = ToPixels() * Affine2::FromTrs(sp.position, sp.rotation);
     float x0 = -sp.pivot.x * sp.size.x, y0 = -sp.pivot.y * sp.size.y;
     float x1 = x0 + sp.size.x, y1 = y0 + sp.size.y;
@@ -492,6 +527,7 @@ void Renderer::DrawSprite(const Texture& texture, const SpriteDraw& sp) {
 }
 
 void Renderer::DrawNineSlice(const Texture& texture, const Rect& dest, const NineSlice& slice, Color tint) {
+    if (discardPixels_) return;
     Affine2 t = ToPixels();
     Vec2 p0 = t.Apply({dest.xMin(), dest.yMin()}), p1 = t.Apply({dest.xMax(), dest.yMax()});
     float left = std::min(p0.x, p1.x), right = std::max(p0.x, p1.x);
@@ -524,6 +560,7 @@ void Renderer::DrawNineSlice(const Texture& texture, const Rect& dest, const Nin
 
 void Renderer::DrawMesh(std::span<const Vertex> vertices, std::span<const int> indices,
                         const Texture* texture) {
+    if (discardPixels_) return;
     Use(texture);
     Affine2 t = ToPixels();
     int base = static_cast<int>(verts_.size());
@@ -560,11 +597,13 @@ Rect Renderer::DrawText(FontLibrary& fonts, std::string_view text, const TextSty
     // Whole pixels keep glyphs crisp.
     x = std::round(x);
     y = std::round(y);
-    Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-    Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    Color32 c{255, 255, 255, Color32::From(style.color).a};
-    TexturedQuad(*label.texture, corners, uvs, c);
-    keepAlive_.push_back(label.texture);
+    if (!discardPixels_) {
+        Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        Color32 c{255, 255, 255, Color32::From(style.color).a};
+        TexturedQuad(*label.texture, corners, uvs, c);
+        keepAlive_.push_back(label.texture);
+    }
     Affine2 back = Inverse(t);
     Vec2 q0 = back.Apply({x, y}), q1 = back.Apply({x + w, y + h});
     return {std::min(q0.x, q1.x), std::min(q0.y, q1.y), std::fabs(q1.x - q0.x), std::fabs(q1.y - q0.y)};

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -52,8 +53,8 @@ public:
     void BeginFrame(Color background);
     void EndFrame();  // flushes and presents
     bool InFrame() const { return inFrame_; }
-    // Headless frames nobody will look at: every draw call still runs (so layout and cached
-    // text behave the same), but no pixel is written.
+    // Headless frames nobody will look at: draw calls return at once (text is still laid out
+    // and cached, so the area it covers is the same) and no pixel is written.
     void SetPixelsDiscarded(bool discarded) { discardPixels_ = discarded; }
     bool PixelsDiscarded() const { return discardPixels_; }
     const FrameStats& Stats() const { return stats_; }
@@ -73,6 +74,7 @@ public:
     void ResetTransform() { model_ = Affine2{}; }
     const Affine2& Transform() const { return model_; }
     void SetBlendMode(BlendMode mode) { blend_ = mode; }
+    BlendMode Blend() const { return blend_; }
     // Soft 1-pixel edges on shapes and lines (on by default).
     void SetAntialiasing(bool on) { antialias_ = on; }
     bool Antialiasing() const { return antialias_; }
@@ -92,6 +94,14 @@ public:
     void DrawRect(const Rect& rect, float width, Color color, float cornerRadius = 0);
     // Pre-triangulated flat geometry (indices into points), e.g. a cached polygon fill.
     void FillTriangles(std::span<const Vec2> points, std::span<const int> indices, Color color);
+
+    // The static layer: the first draws of a frame, kept in a texture of the target's size
+    // and copied whole while the signature (of everything drawn into it) repeats. Returns
+    // true when the caller must draw the layer's content now, then call EndLayer; false when
+    // the kept layer was copied. Backends without render targets draw straight through.
+    bool BeginLayer(uint64_t signature);
+    void EndLayer();
+    int layerRedraws() const { return layerRedraws_; }
 
     // Textures. A texture must live until the frame it is drawn in ends.
     void DrawSprite(const Texture& texture, const SpriteDraw& sprite);
@@ -124,6 +134,11 @@ protected:
     virtual void BackendClip(const std::optional<Rect>& screenRect) = 0;
     virtual void BackendEnd() = 0;
     virtual bool BackendRead(Image& out) = 0;
+    // Layer: start drawing into it (cleared to the background), finish and copy it to the
+    // frame, or copy the kept one. Begin returns false when the backend has no layer.
+    virtual bool BackendLayerBegin(Color /*background*/) { return false; }
+    virtual void BackendLayerEnd() {}
+    virtual void BackendLayerCopy() {}
 
     void Flush();
     // Textures the backend has uploaded, so they can be let go when the backend dies first.
@@ -154,6 +169,11 @@ private:
     bool antialias_ = true;
     bool inFrame_ = false;
     bool discardPixels_ = false;
+    Color background_{};
+    bool inLayer_ = false, layerKept_ = false;
+    uint64_t layerSignature_ = 0, pendingSignature_ = 0;
+    Vec2Int layerSize_{};
+    int layerRedraws_ = 0;
     std::optional<Rect> clip_;
 
     std::vector<RenderVertex> verts_;
@@ -172,6 +192,31 @@ private:
     std::vector<float> widths_;
     Triangulator triangulator_;
     Image readback_;
+};
+
+// FNV-1a over plain values: what a drawable's picture depends on, for the static layer.
+class Stamp {
+public:
+    template <class T>
+    Stamp& Add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        return Bytes(&value, sizeof value);
+    }
+    template <class T>
+    Stamp& AddSpan(std::span<const T> values) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Add(values.size());
+        return Bytes(values.data(), values.size_bytes());
+    }
+    Stamp& Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+        return *this;
+    }
+    uint64_t Value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 1469598103934665603ull;
 };
 
 // Sorts draw items by (sorting layer, order), keeping submission order among equals.

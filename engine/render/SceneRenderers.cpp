@@ -95,6 +95,14 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
     triangulated_ = false;
 }
 
+bool SpriteRenderer::ArtStamp(Stamp& s) const {
+    // A texture's pixels may change under it: textured sprites are drawn every frame.
+    if (shape == Shape::Texture) return false;
+    s.Add(shape).Add(size).Add(pivot).Add(color).Add(outlineWidth).Add(outlineColor);
+    s.AddSpan(std::span<const Vec2>(points));
+    return true;
+}
+
 void SpriteRenderer::Draw(Renderer& r) {
     Vec2 origin{-pivot.x * size.x + size.x * 0.5f, -pivot.y * size.y + size.y * 0.5f};  // centre of the quad
     switch (shape) {
@@ -157,6 +165,12 @@ void LineRenderer::Fields(FieldVisitor& v) {
     v.Field("roundJoins", roundJoins);
     v.Field("roundCaps", roundCaps);
     v.Field("useWorldSpace", useWorldSpace);
+}
+
+bool LineRenderer::ArtStamp(Stamp& s) const {
+    s.AddSpan(std::span<const Vec2>(points)).Add(startWidth).Add(endWidth).Add(startColor).Add(endColor);
+    s.Add(loop).Add(roundJoins).Add(roundCaps).Add(useWorldSpace);
+    return true;
 }
 
 void LineRenderer::Draw(Renderer& r) {

@@ -49,6 +49,10 @@ public:
     virtual void Draw(Renderer& renderer) = 0;
     // Drawn in world coordinates instead of through the object's transform.
     virtual bool WorldSpace() const { return false; }
+    // Static art: adds to the stamp everything the picture depends on besides the transform
+    // and returns true, so while nothing changes it is drawn once into the static layer.
+    // Anything that moves or animates by itself answers false (the default).
+    virtual bool ArtStamp(Stamp& /*stamp*/) const { return false; }
 };
 
 class SpriteRenderer : public RendererComponent {
@@ -70,6 +74,7 @@ public:
     void Draw(Renderer& renderer) override;
     // Call after changing points so the fill is triangulated again.
     void PointsChanged() { triangulated_ = false; }
+    bool ArtStamp(Stamp& stamp) const override;
 
 private:
     std::vector<int> triangles_;
@@ -90,6 +95,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void Draw(Renderer& renderer) override;
     bool WorldSpace() const override { return useWorldSpace; }
+    bool ArtStamp(Stamp& stamp) const override;
 };
 
 // Leaves a fading line behind its moving object. Points live in a fixed ring, so a running

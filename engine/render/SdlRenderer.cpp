@@ -34,6 +34,8 @@ void SdlRendererBase::ReleaseAll() {
         slot = {};
     }
     uploaded_.clear();
+    if (layer_ && sdl_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
 }
 
 SDL_Texture* SdlRendererBase::Upload(const Texture& texture) {
@@ -108,11 +110,46 @@ void SdlRendererBase::BackendClip(const std::optional<Rect>& r) {
     SDL_RenderSetClipRect(sdl_, &c);
 }
 
+void SdlRendererBase::Clear(Color bg) {
+    Color32 c = Color32::From(bg);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRendererBase::BackendLayerBegin(Color background) {
+    if (!sdl_ || !SDL_RenderTargetSupported(sdl_)) return false;
+    const Vec2Int s = Size();
+    if (!layer_ || layerW_ != s.x || layerH_ != s.y) {
+        if (layer_) SDL_DestroyTexture(layer_);
+        // The frame's own format, so drawing into the layer and copying it gives the same pixels.
+        layer_ = SDL_CreateTexture(sdl_, FrameFormat(), SDL_TEXTUREACCESS_TARGET, s.x, s.y);
+        layerW_ = s.x;
+        layerH_ = s.y;
+        if (!layer_) return false;
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(sdl_, layer_) != 0) return false;
+    Clear(background);
+    return true;
+}
+
+void SdlRendererBase::BackendLayerEnd() {
+    SDL_SetRenderTarget(sdl_, FrameTarget());
+    BackendLayerCopy();
+}
+
+void SdlRendererBase::BackendLayerCopy() {
+    if (!sdl_ || !layer_) return;
+    SDL_RenderCopy(sdl_, layer_, nullptr, nullptr);
+}
+
 // ---- Software target ----
 
 SoftwareRenderer::SoftwareRenderer(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, FrameFormat());
     if (!surface_) {
         Log::Error(std::string("Could not create the off-screen surface: ") + SDL_GetError());
         return;
@@ -130,12 +167,11 @@ SoftwareRenderer::~SoftwareRenderer() {
 }
 
 void SoftwareRenderer::BackendBegin(Color bg) {
-    if (!sdl_) return;
-    Color32 c = Color32::From(bg);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(sdl_);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    if (sdl_) Clear(bg);
+}
+
+uint32_t SoftwareRenderer::FrameFormat() const {
+    return SDL_PIXELFORMAT_ARGB8888;
 }
 
 void SoftwareRenderer::BackendEnd() {
@@ -214,11 +250,11 @@ void WindowRenderer::BackendBegin(Color bg) {
     if (!sdl_) return;
     EnsureTarget();
     if (target_) SDL_SetRenderTarget(sdl_, target_);
-    Color32 c = Color32::From(bg);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(sdl_);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    Clear(bg);
+}
+
+uint32_t WindowRenderer::FrameFormat() const {
+    return SDL_PIXELFORMAT_RGBA32;
 }
 
 void WindowRenderer::BackendEnd() {

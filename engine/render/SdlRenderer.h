@@ -24,6 +24,14 @@ protected:
     void BackendSubmit(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
                        const Texture* texture, BlendMode blend) override;
     void BackendClip(const std::optional<Rect>& screenRect) override;
+    bool BackendLayerBegin(Color background) override;
+    void BackendLayerEnd() override;
+    void BackendLayerCopy() override;
+    // Where frames are drawn (null: the renderer's own surface or window) and its format.
+    virtual SDL_Texture* FrameTarget() const { return nullptr; }
+    virtual uint32_t FrameFormat() const = 0;
+    // Clears the current target to the background.
+    void Clear(Color background);
     // Forgets every upload; call before the SDL renderer goes away.
     void ReleaseAll();
     SDL_Texture* Upload(const Texture& texture);
@@ -36,6 +44,8 @@ protected:
     // repeated once, which makes 0..1 land on the right texels.
     bool padTexels_ = false;
     std::vector<Color32> padded_;
+    SDL_Texture* layer_ = nullptr;
+    int layerW_ = 0, layerH_ = 0;
 };
 
 // Draws into a memory surface; needs no video driver or display.
@@ -49,6 +59,7 @@ protected:
     void BackendBegin(Color background) override;
     void BackendEnd() override;
     bool BackendRead(Image& out) override;
+    uint32_t FrameFormat() const override;
 
 private:
     int width_, height_;
@@ -72,6 +83,8 @@ protected:
     void BackendBegin(Color background) override;
     void BackendEnd() override;
     bool BackendRead(Image& out) override;
+    SDL_Texture* FrameTarget() const override { return target_; }
+    uint32_t FrameFormat() const override;
 
 private:
     void EnsureTarget();

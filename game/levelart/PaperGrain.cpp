@@ -35,6 +35,12 @@ const std::vector<PaperGrain::Fleck>& PaperGrain::Flecks() {
     return flecks_;
 }
 
+bool PaperGrain::ArtStamp(lark::Stamp& _stamp) const {
+    if (!scattered_) return false;
+    _stamp.Add(flecks_.size()).Add(color);
+    return true;
+}
+
 void PaperGrain::Draw(lark::Renderer& _renderer) {
     if (!scattered_) Scatter();
     if (color.a <= 0) return;

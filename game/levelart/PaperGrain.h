@@ -18,6 +18,7 @@ public:
 
     void Fields(lark::FieldVisitor& _v) override;
     void Draw(lark::Renderer& _renderer) override;
+    bool ArtStamp(lark::Stamp& _stamp) const override;
 
     struct Fleck {
         lark::Vec2 a, b;

@@ -70,6 +70,7 @@ void SketchSprite::LocalOutline(std::vector<Vec2>& _out) const {
 }
 
 void SketchSprite::Build() {
+    ++builds_;
     LocalOutline(scratch_);
     lark::SketchShape::Style style;
     style.fill = color;
@@ -95,6 +96,12 @@ void SketchSprite::Build() {
 const lark::SketchShape& SketchSprite::Built() {
     if (!built_) Build();
     return shape_;
+}
+
+bool SketchSprite::ArtStamp(lark::Stamp& _stamp) const {
+    if (!built_) return false;  // the first draw builds it
+    _stamp.Add(builds_).Add(dropShadow).Add(shadowOffset).Add(shadowColor);
+    return true;
 }
 
 void SketchSprite::Draw(lark::Renderer& _renderer) {

@@ -38,6 +38,7 @@ public:
 
     void Fields(lark::FieldVisitor& _v) override;
     void Draw(lark::Renderer& _renderer) override;
+    bool ArtStamp(lark::Stamp& _stamp) const override;
 
     // Call after changing the shape or style fields in code.
     void MarkDirty() { built_ = false; }
@@ -55,6 +56,7 @@ private:
 
     lark::SketchShape shape_;
     bool built_ = false;
+    uint32_t builds_ = 0;  // the static layer's notion of "the shape changed"
     std::vector<lark::Vec2> scratch_;
 };
 
