@@ -49,6 +49,10 @@ uint64_t PhysicsWorld::StepCount() const {
     return impl_->steps;
 }
 
+const b2World& PhysicsWorld::Box2DWorld() const {
+    return *impl_->world;
+}
+
 void PhysicsWorld::Step(float dt, int velocityIterations, int positionIterations) {
     Impl& m = *impl_;
     m.FlushMasses();

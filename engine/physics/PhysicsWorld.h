@@ -16,6 +16,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/ShapeBuilder.h"
 
+class b2World;
+
 namespace lark {
 
 struct DistanceJointDef {
@@ -65,6 +67,8 @@ public:
     void Step(float dt, int velocityIterations = 8, int positionIterations = 3);
     const std::vector<ContactEvent>& Events() const;
     uint64_t StepCount() const;
+    // The Box2D world itself, for benchmarks that copy it and step raw Box2D beside ours.
+    const b2World& Box2DWorld() const;
 
     // --- Layers: 32 named layers, all colliding with all until told otherwise -------------
     int LayerIndex(std::string_view name) const;  // -1 when unknown

@@ -111,6 +111,9 @@ protected:
     // Saves the current frame as a PNG (only with a renderer, see WithRenderer).
     bool Screenshot(const std::string& _path);
     void WithRenderer();
+    lark::Renderer* Renderer() const { return renderer_.get(); }
+    lark::RenderSystem* RenderSystem() const { return renderSystem_.get(); }
+    lark::PhysicsSystem& Physics() const { return *physics_; }
 
     lark::MemorySettingsStore store;
     RecordingHud hud;
