@@ -272,7 +272,6 @@ struct Platform {
           windowInput(o.headless ? nullptr : std::make_shared<SdlInputSource>()),
           audio(OpenAudio(o)),
           coreContext({&store, &remote, audio.get(), assets}) {
-        if (windowInput) windowInput->onFocus = [](bool focus) { PlatformFocus::Instance().Notify(focus); };
         inputSource = script ? std::shared_ptr<InputSource>(script) : windowInput;
         AudioPlayer::SetCurrent(audio.get());
     }
@@ -317,6 +316,8 @@ struct Systems {
         }
         Input::SetCurrent(&input);
         input.SetSource(p.inputSource);
+        // The window's focus changes, or a script's, reach whoever listens for them.
+        input.onFocus = [](bool focus) { PlatformFocus::Instance().Notify(focus); };
         if (!o.screenshotDir.empty()) {
             std::error_code ec;
             fs::create_directories(o.screenshotDir, ec);

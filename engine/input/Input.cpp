@@ -23,7 +23,7 @@ bool Input::GetKeyDown(Key key) const {
 
 void Input::SampleInput(Runtime& runtime) {
     const int64_t frame = runtime.time().frameCount();
-    down_ = up_ = false;
+    down_ = up_ = cancelled_ = false;
     keysDown_.clear();
     // Last frame's ended touches go; the rest are stationary until they move.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
@@ -51,6 +51,16 @@ void Input::Apply(const InputEvent& e) {
         keysDown_.push_back(e.key);
         return;
     }
+    if (e.type == InputEvent::Type::Focus) {
+        if (!e.focused)
+            for (auto& t : touches_)
+                if (t.phase != TouchPhase::Ended) {
+                    t.phase = TouchPhase::Ended;
+                    if (t.id == 0) cancelled_ = true;
+                }
+        if (onFocus) onFocus(e.focused);
+        return;
+    }
     if (e.type != InputEvent::Type::Pointer) return;
     auto it =
         std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.pointer; });
@@ -72,13 +82,19 @@ void Input::Apply(const InputEvent& e) {
             }
             break;
         case PointerAction::Up:
-            if (it != touches_.end()) {
-                it->deltaPosition += e.position - it->position;
-                it->position = e.position;
-                it->phase = TouchPhase::Ended;
-            }
+            // A release of a pointer that is not down (its press came before a focus loss) is
+            // no release at all.
+            if (it == touches_.end() || it->phase == TouchPhase::Ended) return;
+            it->deltaPosition += e.position - it->position;
+            it->position = e.position;
+            it->phase = TouchPhase::Ended;
             if (e.pointer == 0) up_ = true;
             break;
+        case PointerAction::Cancel:
+            if (it == touches_.end() || it->phase == TouchPhase::Ended) return;
+            it->phase = TouchPhase::Ended;
+            if (e.pointer == 0) cancelled_ = true;
+            return;
     }
     if (e.pointer == 0) position_ = e.position;
 }

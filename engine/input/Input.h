@@ -4,6 +4,7 @@
 // or the first finger; further touches are kept for two-finger gestures.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,17 +14,22 @@
 
 namespace lark {
 
-enum class PointerAction { Down, Move, Up };
+// Cancel ends a touch that the system took away (a call, a gesture of the system, the window
+// losing focus): the finger is gone, but it was not a release, so nothing is tapped.
+enum class PointerAction { Down, Move, Up, Cancel };
 // Escape is the back key; Language steps through the languages (a developer key: F2 or L).
 enum class Key { Escape, Language };
 
 // One raw event as a source delivers it. Positions are screen pixels, origin top-left.
+// Focus says the window gained (focused) or lost it; losing it cancels every touch, since
+// their releases will never arrive.
 struct InputEvent {
-    enum class Type { Pointer, KeyDown, KeyUp } type = Type::Pointer;
+    enum class Type { Pointer, KeyDown, KeyUp, Focus } type = Type::Pointer;
     PointerAction action = PointerAction::Move;
     int pointer = 0;
     Vec2 position;
     Key key = Key::Escape;
+    bool focused = true;
 };
 
 class InputSource {
@@ -53,10 +59,12 @@ public:
     // Everything sampled is also written here, in the script format (--record).
     void SetRecorder(std::shared_ptr<class InputRecorder> recorder) { recorder_ = std::move(recorder); }
 
-    // Pointer 0 this frame.
+    // Pointer 0 this frame. A press while the pointer is already down (its release was lost)
+    // is a new press. A cancelled pointer is neither held nor released.
     bool GetPointerDown() const { return down_; }
     bool GetPointer() const { return held_; }
     bool GetPointerUp() const { return up_; }
+    bool GetPointerCancelled() const { return cancelled_; }
     Vec2 pointerPosition() const { return position_; }
     // Whether a pointer (any finger or the mouse button) is on the screen now.
     const std::vector<Touch>& touches() const { return touches_; }
@@ -68,6 +76,9 @@ public:
     // drawing underneath ignores it.
     void SetPointerOverUI(bool over) { pointerOverUI_ = over; }
     bool IsPointerOverUI() const { return pointerOverUI_; }
+
+    // Told of every focus change the input delivers (the platform's focus listeners).
+    std::function<void(bool hasFocus)> onFocus;
 
     // Feeds events directly (tests); they are applied at the next sample.
     void Inject(const InputEvent& e) { injected_.push_back(e); }
@@ -85,7 +96,7 @@ private:
     std::vector<InputEvent> events_, injected_;
     std::vector<Touch> touches_;
     std::vector<Key> keysDown_;
-    bool down_ = false, held_ = false, up_ = false;
+    bool down_ = false, held_ = false, up_ = false, cancelled_ = false;
     bool pointerOverUI_ = false;
     Vec2 position_;
 };

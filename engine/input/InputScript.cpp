@@ -1,6 +1,7 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -26,7 +27,8 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
             return fail("expected a frame number");
         }
         if (frame < 1) return fail("frames count from 1");
-        if (!(ls >> action)) return fail("expected down, move, up or key");
+        if (frame > kMaxScriptFrame) return fail("frames go up to " + std::to_string(kMaxScriptFrame));
+        if (!(ls >> action)) return fail("expected down, move, up, cancel, key or focus");
         ScriptedEvent se;
         se.frame = frame;
         if (action == "key") {
@@ -35,6 +37,16 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
                 return fail("unknown key (known: 'escape', 'language')");
             se.event.type = InputEvent::Type::KeyDown;
             se.event.key = key == "escape" ? Key::Escape : Key::Language;
+        } else if (action == "focus") {
+            std::string change;
+            if (!(ls >> change) || (change != "lost" && change != "gained"))
+                return fail("expected 'focus lost' or 'focus gained'");
+            se.event.type = InputEvent::Type::Focus;
+            se.event.focused = change == "gained";
+        } else if (action == "cancel") {
+            se.event.action = PointerAction::Cancel;
+            if (!(ls >> se.event.pointer) || se.event.pointer < 0 || se.event.pointer > kMaxScriptPointer)
+                return fail("expected cancel <pointer>");
         } else {
             if (action == "down")
                 se.event.action = PointerAction::Down;
@@ -46,6 +58,9 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
                 return fail("unknown action '" + action + "'");
             float x, y;
             if (!(ls >> se.event.pointer >> x >> y)) return fail("expected <pointer> <x> <y>");
+            if (se.event.pointer < 0 || se.event.pointer > kMaxScriptPointer)
+                return fail("pointers are numbered 0 to " + std::to_string(kMaxScriptPointer));
+            if (!std::isfinite(x) || !std::isfinite(y)) return fail("positions must be finite numbers");
             se.event.position = {x, y};
         }
         std::string extra;
@@ -71,7 +86,11 @@ bool LoadInputScript(const std::string& path, std::vector<ScriptedEvent>& out, s
 std::string FormatInputEvent(int64_t frame, const InputEvent& e) {
     std::ostringstream os;
     os << frame << ' ';
-    if (e.type == InputEvent::Type::Pointer) {
+    if (e.type == InputEvent::Type::Focus) {
+        os << (e.focused ? "focus gained" : "focus lost");
+    } else if (e.type == InputEvent::Type::Pointer && e.action == PointerAction::Cancel) {
+        os << "cancel " << e.pointer;
+    } else if (e.type == InputEvent::Type::Pointer) {
         const char* a = e.action == PointerAction::Down ? "down"
                         : e.action == PointerAction::Up ? "up"
                                                         : "move";

@@ -1,10 +1,13 @@
 #pragma once
 // The pointer script format, one event per line:
 //   <frame> down|move|up <pointer> <x> <y>
+//   <frame> cancel <pointer>          the system took the touch away: no release
 //   <frame> key escape|language
-// Frames count from 1; x, y are screen pixels from the top-left. '#' starts a comment.
-// The same format is written by the recorder.
+//   <frame> focus lost|gained         the window lost or regained focus
+// Frames count from 1; x, y are screen pixels from the top-left; pointers are 0 to 9. '#'
+// starts a comment. The same format is written by the recorder.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +15,9 @@
 #include "engine/input/Input.h"
 
 namespace lark {
+
+inline constexpr int kMaxScriptPointer = 9;
+inline constexpr int64_t kMaxScriptFrame = 100'000'000;  // about 19 days at 60 frames a second
 
 struct ScriptedEvent {
     int64_t frame = 0;

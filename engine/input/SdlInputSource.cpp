@@ -53,8 +53,16 @@ void SdlInputSource::Poll(int64_t, std::vector<InputEvent>& out) {
                 }
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocus) onFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onFocus) onFocus(false);
+                if (e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+                    e.window.event != SDL_WINDOWEVENT_FOCUS_LOST)
+                    break;
+                ie.type = InputEvent::Type::Focus;
+                ie.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                if (!ie.focused) {
+                    mouseDown_ = false;
+                    for (long long& f : fingers_) f = -1;
+                }
+                out.push_back(ie);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

@@ -1,9 +1,8 @@
 #pragma once
 // Pointer, touch and key events from the SDL window (mouse left button and first finger are
 // pointer 0). Positions are in the window's drawing pixels, so high-DPI screens line up with
-// what is drawn.
-
-#include <functional>
+// what is drawn. Losing the focus is an event too: whatever was held then is forgotten, since
+// its release goes to another window.
 
 #include "engine/input/Input.h"
 
@@ -14,8 +13,6 @@ public:
     void Poll(int64_t frame, std::vector<InputEvent>& out) override;
     // The window was closed.
     bool quitRequested() const { return quit_; }
-    // Told when the window gains or loses the keyboard focus.
-    std::function<void(bool hasFocus)> onFocus;
 
 private:
     int FingerPointer(long long fingerId, bool create);

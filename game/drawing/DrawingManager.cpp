@@ -51,6 +51,10 @@ bool WentUp() {
     auto* input = lark::Input::Current();
     return input && input->GetPointerUp();
 }
+bool Cancelled() {
+    auto* input = lark::Input::Current();
+    return input && input->GetPointerCancelled();
+}
 bool OverUi() {
     auto* input = lark::Input::Current();
     return input && input->IsPointerOverUI();
@@ -165,6 +169,13 @@ void DrawingManager::Update() {
     if (Erasing && held && !currentEraserTrail && game.LevelStarted()) SpawnEraserTrail();
     if ((!Erasing || !held) && currentEraserTrail) RemoveEraserTrail();
 
+    // A stroke whose pointer went away without a release (a touch the system cancelled, the
+    // focus lost) ends here as if released; so does one whose release was lost, when the
+    // next press comes.
+    if (Drawing && !preview_ && PreviewLinePhase == PreviewLinePhases::Inactive &&
+        (Cancelled() || WentDown() || (!held && !WentUp())))
+        FinishDrawing(true, false, true);
+
     // 3. Press.
     if ((WentDown() && !preview_) || PreviewLinePhase == PreviewLinePhases::Start) {
         if (Erasing) {
@@ -235,6 +246,7 @@ DrawnLine* DrawingManager::StartPrefab(bool _initVerts) {
         return nullptr;
     }
     if (_initVerts) {
+        posCount = 0;
         trimmedVerts = 0;
         newVerticies.clear();
         newVerticies_.clear();
@@ -323,8 +335,13 @@ void DrawingManager::DrawVisibleLine() {
                 continue;
             }
             if (!previewDrawing && !InPreviewMode()) {
-                game.SetLeadLeft(game.LeadLeft() - VerticesDistance);
-                line->LeadUsed += VerticesDistance;
+                // The lead runs out within the frame, not below zero: the last point takes
+                // what is left.
+                const float left = game.LeadLeft();
+                if (left <= 0) break;
+                const float charge = std::min(VerticesDistance, left);
+                game.SetLeadLeft(left - charge);
+                line->LeadUsed += charge;
             }
             ++posCount;
             for (auto* r : line->lineRenderers) {
@@ -382,11 +399,14 @@ void DrawingManager::DestroyLines() {
         if (l->InUse) l->Recycle();
     }
     LineInstances.clear();
-    if (line && line->InUse && Held()) {
+    // The stroke in progress goes too, and the pointer is idle again.
+    if (Drawing && line && line->InUse) {
         line->Recycle();
         newVerticies.clear();
         posCount = 0;
         Drawing = false;
+        if (mouseCollider) mouseCollider->SetTrigger(true);
+        EnablePencil(false, true);
     }
 }
 

@@ -68,12 +68,17 @@ TEST_F(StrokeRules, AStrokeStopsAtFiveHundredTwelvePoints) {
     EXPECT_EQ(Points(), 512u);
 }
 
-TEST_F(StrokeRules, LeadIsNotTestedInsideOneExtension) {
-    game.leadLeft = 0.1f;
+TEST_F(StrokeRules, LeadRunsOutInsideOneExtensionButNeverBelowZero) {
+    // A jump of ten spacings with lead for two and a bit: the last point takes what is left.
+    game.leadLeft = 0.12f;
     Begin({0, 0}, 0, true);
     Tip({0.52f, 0});
-    EXPECT_EQ(Points(), 11u);
-    EXPECT_NEAR(game.leadLeft, 0.1f - 0.5f, 1e-4f);
+    EXPECT_EQ(Points(), 4u);
+    EXPECT_EQ(game.leadLeft, 0.0f);
+    // With nothing left the stroke stops growing.
+    Tip({1.0f, 0});
+    EXPECT_EQ(Points(), 4u);
+    EXPECT_EQ(game.leadLeft, 0.0f);
 }
 
 TEST_F(StrokeRules, RefusedStartsShortenTheAveraging) {

@@ -61,6 +61,41 @@ TEST(ScriptedInput, SecondFingerAndBackKey) {
     EXPECT_EQ(input.touches()[0].phase, TouchPhase::Stationary);
 }
 
+// A lost release shows as a second press; a cancelled touch or a lost focus ends the touch
+// without a release, and a release that follows them is no release.
+TEST(ScriptedInput, CancelAndFocusLossEndTheTouchWithoutARelease) {
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(
+        ParseInputScript("1 down 0 1 1\n2 down 0 2 2\n3 cancel 0\n4 down 0 3 3\n4 down 1 3 3\n"
+                         "5 focus lost\n6 focus gained\n6 up 0 3 3\n",
+                         "lost.txt", events, &error))
+        << error;
+    Runtime rt;
+    Input input;
+    input.SetSource(std::make_shared<ScriptedInputSource>(events));
+    std::vector<bool> focus;
+    input.onFocus = [&](bool _focused) { focus.push_back(_focused); };
+    rt.AddSystem(&input);
+    struct State {
+        bool down, held, up, cancelled;
+        int touches;
+    };
+    const State expected[] = {{true, true, false, false, 1},  {true, true, false, false, 1},
+                              {false, false, false, true, 1}, {true, true, false, false, 2},
+                              {false, false, false, true, 2}, {false, false, false, false, 0}};
+    for (int i = 0; i < 6; ++i) {
+        rt.Frame(1.0 / 60.0);
+        SCOPED_TRACE("frame " + std::to_string(i + 1));
+        EXPECT_EQ(input.GetPointerDown(), expected[i].down);
+        EXPECT_EQ(input.GetPointer(), expected[i].held);
+        EXPECT_EQ(input.GetPointerUp(), expected[i].up);
+        EXPECT_EQ(input.GetPointerCancelled(), expected[i].cancelled);
+        EXPECT_EQ(input.touchCount(), expected[i].touches);
+    }
+    EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+}
+
 TEST(ScriptedInput, MalformedLinesNameFileAndLine) {
     const struct {
         const char* text;
@@ -71,6 +106,11 @@ TEST(ScriptedInput, MalformedLinesNameFileAndLine) {
         {"4 wiggle 0 1 1\n", "drag.txt:1: unknown action 'wiggle'"},
         {"x\n", "drag.txt:1: expected a frame number"},
         {"2 key space\n", "drag.txt:1: unknown key (known: 'escape', 'language')"},
+        {"2 down 10 1 1\n", "drag.txt:1: pointers are numbered 0 to 9"},
+        {"2 down -1 1 1\n", "drag.txt:1: pointers are numbered 0 to 9"},
+        {"2 cancel\n", "drag.txt:1: expected cancel <pointer>"},
+        {"2 focus away\n", "drag.txt:1: expected 'focus lost' or 'focus gained'"},
+        {"9999999999 down 0 1 1\n", "drag.txt:1: frames go up to 100000000"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptedEvent> events;
@@ -84,14 +124,16 @@ TEST(ScriptedInput, RecordingReplaysToTheSameEvents) {
     std::string path = ::testing::TempDir() + "/recorded.txt";
     std::vector<ScriptedEvent> events;
     ASSERT_TRUE(
-        ParseInputScript("1 down 0 5.5 6\n2 move 0 7 8\n3 up 0 7 8\n4 key escape\n", "in", events, nullptr));
+        ParseInputScript("1 down 0 5.5 6\n2 move 0 7 8\n3 up 0 7 8\n4 key escape\n5 down 1 1 1\n6 cancel 1\n"
+                         "7 focus lost\n8 focus gained\n",
+                         "in", events, nullptr));
     {
         Runtime rt;
         Input input;
         input.SetSource(std::make_shared<ScriptedInputSource>(events));
         input.SetRecorder(std::make_shared<InputRecorder>(path));
         rt.AddSystem(&input);
-        rt.RunFrames(5);
+        rt.RunFrames(9);
     }
     std::vector<ScriptedEvent> replay;
     std::string error;
