@@ -124,7 +124,7 @@ float ShapeBuilder::Inset(ConvexPiece& piece, float amount) {
 }
 
 float ShapeBuilder::StripTolerance(float width) {
-    return std::clamp(width * 0.05f, 0.0005f, 0.005f);
+    return std::max(width * kStripToleranceOfWidth, 0.0005f);
 }
 
 void ShapeBuilder::Simplify(std::span<const Vec2> points, float tolerance, std::vector<Vec2>& out) {

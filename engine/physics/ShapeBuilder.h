@@ -70,7 +70,11 @@ public:
     // Stroke outlines become strips, anything else is decomposed. Appends to `out`.
     void BuildPolygon(std::span<const Vec2> polygon, std::vector<ConvexPiece>& out);
 
-    // Tolerance used when merging nearly collinear runs of a stroke of this width.
+    // Tolerance used when merging nearly collinear runs of a stroke of this width: the
+    // collision outline stays within this of the drawn one. A quarter of the width is under
+    // a pixel for the game's lines on a phone screen, and a jittery stroke keeps far fewer
+    // pieces (each costs contacts every step).
+    static constexpr float kStripToleranceOfWidth = 0.25f;
     static float StripTolerance(float width);
 
 private:

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/physics/StrokeFixtures.h"
@@ -50,6 +53,42 @@ TEST_F(DrawnLines, StraightLineIsAboutOneBox) {
     for (Vec2 p : {centre.front(), centre[256], centre.back()}) {
         EXPECT_TRUE(world.OverlapPoint(fromCentre, p));
         EXPECT_TRUE(world.OverlapPoint(fromOutline, p));
+    }
+}
+
+TEST_F(DrawnLines, AJitteryStrokeKeepsFewPiecesAndRestsThingsWhereItIsDrawn) {
+    // A trembling finger: the stroke runs along x with a jitter at every point. The collision
+    // outline may leave out wiggles up to a quarter of the width, so it keeps far fewer
+    // pieces than segments, yet crates dropped along it come to rest touching it, on the
+    // drawn line's top edge to within that tolerance (plus Box2D's polygon skin and slop).
+    constexpr float kWidth = 0.05f, kCrate = 0.2f;
+    Random rng(11);
+    std::vector<Vec2> centre;
+    for (int i = 0; i < 240; ++i)
+        centre.push_back({-6 + 0.05f * static_cast<float>(i), rng.Range(-0.01f, 0.01f)});
+    ColliderId line;
+    LineBody(BodyType::Static, ShapeDef::Line(centre, kWidth), &line);
+    EXPECT_LT(world.PieceCount(line), static_cast<int>(centre.size()) / 3);
+    std::vector<std::pair<BodyId, ColliderId>> crates;
+    for (int k = 0; k < 10; ++k) {
+        BodyId b = Body({-5.5f + 1.1f * static_cast<float>(k), 1.0f});
+        crates.push_back({b, world.CreateCollider(b, {}, ShapeDef::Box({kCrate, kCrate}))});
+    }
+    for (int i = 0; i < 240; ++i) world.Step(test::kDt);
+    const float tolerance = ShapeBuilder::StripTolerance(kWidth);
+    for (size_t k = 0; k < crates.size(); ++k) {
+        auto [b, c] = crates[k];
+        ASSERT_TRUE(world.IsTouching(c, line)) << "crate " << k << " does not rest on the line";
+        const Vec2 at = world.GetPosition(b);
+        const float a = world.GetRotation(b);
+        const float reach = kCrate * 0.5f * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)));
+        float top = -1;  // the drawn line's top edge under the crate
+        for (Vec2 p : centre)
+            if (std::fabs(p.x - at.x) <= reach) top = std::max(top, p.y + kWidth * 0.5f);
+        const float bottom = at.y - reach;
+        // Box2D lets resting bodies sink by its slop (0.005).
+        EXPECT_GE(bottom, top - tolerance - 0.007f) << "crate " << k << " sinks into the drawn line";
+        EXPECT_LE(bottom, top + kPolygonSkin + 0.002f) << "crate " << k << " floats above the drawn line";
     }
 }
 
