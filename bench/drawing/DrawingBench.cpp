@@ -1,14 +1,16 @@
 // The drawing's per-frame cost in a level holding 30 drawn lines of 512 points, each against
 // a floor measured in the same run; "ratio" = ours / floor.
-//   Erase step: one erase step that finds nothing to cut, against a bare pass testing every
-//     point of every line against the eraser capsule (moved into each line's frame once).
+//   Erase step: one erase step that finds nothing to cut, against a plain pass taking every
+//     point of every line to world space and testing its distance to the eraser's stroke.
 //   Frame: a whole headless frame (input, drawing manager, scene callbacks, routines, physics)
 //     against the physics step alone of that frame.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -21,7 +23,6 @@
 #include "game/drawing/DrawingGame.h"
 #include "game/drawing/DrawingManager.h"
 #include "game/drawing/DrawnLine.h"
-#include "game/drawing/EraseCutter.h"
 #include "game/foundation/Pooling.h"
 
 namespace Larkmoor {
@@ -63,14 +64,31 @@ public:
         game.levelSegment = level;
         game.routineHost = manager;
         lark::GameObject* ground = runtime.scene().CreateObject("Ground", level);
+        // Sized before it joins the physics: a collider takes its size when it is enabled.
+        ground->SetActive(false);
         ground->transform().SetPosition({0, -1, 0});
         ground->AddComponent<lark::BoxCollider2D>()->size = {1000, 1};
+        ground->SetActive(true);
         manager->SetEnabled(true);
         runtime.RunFrames(1);
         lark::Random rng(7);
         for (int i = 0; i < 30; ++i) Draw(rng, {-450.0f + 30.0f * static_cast<float>(i), 0.5f});
-        // Let them land and fall asleep, as lines in a level do.
-        runtime.RunFrames(400);
+        // Let them land and fall asleep, as lines in a level do (curved ones rock a while).
+        for (int i = 0; i < 60 && !Resting().empty(); ++i) runtime.RunFrames(60);
+    }
+    // The premise: every line lies on the ground and has gone to sleep. Empty when it holds.
+    std::string Resting() const {
+        int lines = 0, touching = 0, asleep = 0;
+        std::array<lark::ContactPoint2D, 8> contacts{};
+        for (DrawnLine* l : manager->LineInstances) {
+            ++lines;
+            touching += l->rigidbody && l->rigidbody->GetContacts(contacts) > 0;
+            asleep += l->rigidbody && !l->rigidbody->IsAwake();
+        }
+        if (lines != 30 || touching != 30 || asleep != 30)
+            return std::to_string(lines) + " lines, " + std::to_string(touching) + " on the ground, " +
+                   std::to_string(asleep) + " asleep";
+        return {};
     }
     ~Level30() { lark::Input::SetCurrent(nullptr); }
 
@@ -104,22 +122,33 @@ public:
 
 void BM_EraseStep(benchmark::State& state) {
     Level30 level;
+    if (std::string e = level.Resting(); !e.empty()) return state.SkipWithError(e.c_str());
     level.game.levelStarted = level.game.physicsEnabled = true;
     // The eraser held above every line: each step reads and tests all 30 x 512 points.
     level.PointerAt({0, 40}, lark::PointerAction::Down);
     level.runtime.RunFrames(1);
     level.manager->lastMousePos = {1, 40, 0};
     DrawingManager& m = *level.manager;
-    const EraserCapsule capsule{{1, 40}, {0, 40}, m.eraseRadius};
     double ours = 0, floor = 0;
     for (auto _ : state) {
         auto a = Clock::now();
         m.Erase();
         auto b = Clock::now();
+        // The floor, written apart from the eraser: every point taken to world space and its
+        // distance to the eraser's stroke compared with the radius.
         int inside = 0;
+        const Vec2 from{1, 40}, ab = Vec2{0, 40} - from;
+        const float r2 = m.eraseRadius * m.eraseRadius, len2 = Vec2::Dot(ab, ab);
         for (DrawnLine* l : m.LineInstances) {
-            const EraserCapsule local = capsule.ToLocal(l->transform().position(), l->transform().rotation());
-            for (const Vec2& p : l->lineRenderers.back()->points) inside += local.Contains(p);
+            const Vec3 at = l->transform().position();
+            const float rad = l->transform().rotation() * lark::kDeg2Rad, c = std::cos(rad),
+                        s = std::sin(rad);
+            for (const Vec2& p : l->lineRenderers.back()->points) {
+                const Vec2 w{at.x + c * p.x - s * p.y, at.y + s * p.x + c * p.y};
+                const float t = std::clamp(Vec2::Dot(w - from, ab) / len2, 0.0f, 1.0f);
+                const Vec2 d = w - (from + ab * t);
+                inside += Vec2::Dot(d, d) <= r2;
+            }
         }
         benchmark::DoNotOptimize(inside);
         auto d = Clock::now();
@@ -127,7 +156,7 @@ void BM_EraseStep(benchmark::State& state) {
         floor += Seconds(b, d);
         if (m.LastErase().pointsRemoved != 0 || inside != 0) state.SkipWithError("the eraser touched a line");
     }
-    Report(state, ours, floor, "capsule_pass_us");
+    Report(state, ours, floor, "point_pass_us");
 }
 BENCHMARK(BM_EraseStep)->Unit(benchmark::kMicrosecond);
 
@@ -136,6 +165,7 @@ BENCHMARK(BM_EraseStep)->Unit(benchmark::kMicrosecond);
 void BM_Frame(benchmark::State& state) {
     const bool erasing = state.range(0) != 0;
     Level30 level;
+    if (std::string e = level.Resting(); !e.empty()) return state.SkipWithError(e.c_str());
     level.game.levelStarted = level.game.physicsEnabled = true;
     level.manager->Erasing = erasing;
     if (erasing) level.PointerAt({0, 40}, lark::PointerAction::Down);
