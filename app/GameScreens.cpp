@@ -4,6 +4,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/rewards/EorScreen.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -13,6 +16,7 @@
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/PanelBuilder.h"
 #include "game/ui/panels/Popups.h"
+#include "game/ui/widgets/Widgets.h"
 
 namespace larkmoor_app {
 
@@ -46,6 +50,18 @@ void ConnectMenuServices(const std::string& dataDir) {
     };
 }
 
+// The cover that level changes fade through, over every screen; the eraser tutorial darkens
+// the game with it. Last under the canvas, so it is drawn on top.
+void BuildScreenFader(lark::Scene& _scene, lark::GameObject* _canvas) {
+    lark::GameObject* o = _scene.CreateObject("ScreenFader", _canvas);
+    o->AddComponent<lark::RectTransform>()->Stretch();
+    auto* group = o->AddComponent<lark::CanvasGroup>();
+    group->alpha = 0;
+    auto* cover = o->AddComponent<lark::UIImage>();
+    cover->color = {0.17f, 0.15f, 0.2f, 1};  // graphite, never pure black
+    o->AddComponent<Fader>()->canvasGroup = group;
+}
+
 }  // namespace
 
 lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetRoot,
@@ -62,6 +78,7 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
     popups->popupPanel = popupPanel->gameObject();
     BuildAdUnavailableOverlay(scene, popupPanel->gameObject());
     root->GetComponent<PanelManager>()->popupController = popups;
+    BuildScreenFader(scene, root);
 
     root->AddComponent<PaperBehindMenus>()->paper = root->FindDescendant("Paper");
     root->SetActive(true);

@@ -43,6 +43,7 @@ void Rigidbody2D::Fields(FieldVisitor& v) {
     v.Field("freezePositionX", freezePositionX);
     v.Field("freezePositionY", freezePositionY);
     v.Field("continuous", continuous);
+    v.Field("meetsDynamic", meetsDynamic);
 }
 
 namespace {
@@ -75,6 +76,7 @@ void Rigidbody2D::EnsureBody() {
     d.freezeX = freezePositionX;
     d.freezeY = freezePositionY;
     d.bullet = continuous;
+    d.meetsDynamic = meetsDynamic;
     d.simulated = simulated && isActiveAndEnabled();
     d.userData = reinterpret_cast<uintptr_t>(this);
     state_->body = sys->world().CreateBody(d);

@@ -55,7 +55,8 @@ public:
     bool freezeRotation = false;
     bool freezePositionX = false;
     bool freezePositionY = false;
-    bool continuous = false;  // swept against everything (a bullet): fast projectiles, the character
+    bool continuous = false;   // swept against everything (a bullet): fast projectiles, the character
+    bool meetsDynamic = true;  // false: stopped by static and kinematic bodies, pushes nothing
 
     void Fields(FieldVisitor& v) override;
 

@@ -117,6 +117,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     Impl::BodyRec& r = m.bodies[index];
     r.body = m.world->CreateBody(&bd);
     r.userData = def.userData;
+    r.meetsDynamic = def.meetsDynamic;
     ++m.liveBodies;
     BodyId id{index, r.generation};
     if (def.freezeX || def.freezeY) SetFreezePosition(id, def.freezeX, def.freezeY);

@@ -7,7 +7,15 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     const ColliderRec& b = FixtureCollider(fb);
     if (((layerMatrix[a.def.layer] >> b.def.layer) & 1u) == 0) return false;
     if (!ignored.empty() && ignored.count(PairKey(a.serial, b.serial))) return false;
+    if (!MeetsBody(fa, fb) || !MeetsBody(fb, fa)) return false;
     return b2ContactFilter::ShouldCollide(fa, fb);
+}
+
+// Body types change through Box2D's own SetType, which drops and re-filters the contacts.
+bool PhysicsWorld::Impl::MeetsBody(b2Fixture* self, b2Fixture* other) const {
+    const uintptr_t i = self->GetBody()->GetUserData().pointer;
+    if (i == kGroundTag || bodies[i].meetsDynamic) return true;
+    return other->GetBody()->GetType() != b2_dynamicBody;
 }
 
 uint32_t PhysicsWorld::Impl::PairOf(b2Contact* contact, bool create) {

@@ -45,6 +45,9 @@ struct BodyDef {
     bool simulated = true;
     bool allowSleep = true;
     bool awake = true;
+    // False: the body never meets dynamic bodies; static and kinematic ones still stop it, so
+    // it can be held back but can push nothing.
+    bool meetsDynamic = true;
     uintptr_t userData = 0;
 };
 

@@ -130,6 +130,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
         bool customMass = false;
         bool customCenter = false;
         bool freezeX = false, freezeY = false;
+        bool meetsDynamic = true;
         float mass = 0;
         Vec2 center{};
         Vec2 frozenPosition{};
@@ -280,6 +281,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
 
     // --- contacts (PhysicsContacts.cpp) ----------------------------------------------------------
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override;
+    bool MeetsBody(b2Fixture* self, b2Fixture* other) const;
     uint32_t PairOf(b2Contact* contact, bool create);
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;

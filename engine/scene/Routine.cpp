@@ -47,6 +47,10 @@ RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
         *task = RoutineTask{};
     } else {
         task = std::make_unique<RoutineTask>();
+        // Room for every record ever made, so a routine that finishes on a warm frame never
+        // grows the spare list.
+        if (const size_t records = tasks_.size() + 1; spare_.capacity() < records)
+            spare_.reserve(std::max(records, 2 * spare_.capacity()));
     }
     task->id = nextId_++;
     task->scheduler = this;

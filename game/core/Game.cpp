@@ -34,6 +34,7 @@ bool Game::ScratchieTicketCollected = false;
 int Game::PrevNormalLevel = 0;
 bool Game::InDailyChallenge = false;
 int Game::levelDeaths = 0;
+std::string Game::lastDeathCause;
 int Game::currentSeasonIndex = 0;
 int Game::currentSeasonStartLevel_ = 0;
 
@@ -168,6 +169,7 @@ void Game::ResetClassState() {
     PlayerInstance = CurrentDeathScene = nullptr;
     LevelStarted = ScratchieTicketCollected = InDailyChallenge = false;
     PrevNormalLevel = levelDeaths = 0;
+    lastDeathCause.clear();
     currentSeasonIndex = currentSeasonStartLevel_ = 0;
     dailyChallengeLevelAt = nullptr;
     spawnEquippedPencil = nullptr;

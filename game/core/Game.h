@@ -198,6 +198,9 @@ public:
     static int PrevNormalLevel;
     static bool InDailyChallenge;
     static int levelDeaths;
+    // What killed the character last in this level: the killer's name, or "blocked" when the
+    // countdown gave up on it; empty before a death.
+    static std::string lastDeathCause;
 
     // --- round flow ---------------------------------------------------------------------------
     // Entering, replaying and leaving levels. The round flow component (game/round) installs

@@ -37,6 +37,18 @@ lark::SpriteRenderer* Polygon(GameObject& _o, std::vector<Vec2> _points, Color _
     return s;
 }
 
+// The eraser's on-screen tool: a pink rubber with a blue band, hidden until shown.
+Pencil* MakeEraserTool(lark::Scene& _scene, GameObject* _parent, const char* _name) {
+    GameObject* eraser = _scene.CreateObject(_name, _parent);
+    auto* tool = eraser->AddComponent<Pencil>();
+    tool->startSound = tool->loopSound = tool->endSound = "";
+    const Color pink{0.95f, 0.62f, 0.66f, 1}, band{0.45f, 0.55f, 0.8f, 1}, ink{0.2f, 0.2f, 0.24f, 1};
+    Polygon(*eraser, {{-0.12f, 0.05f}, {0.3f, 0.47f}, {0.47f, 0.3f}, {0.05f, -0.12f}}, pink, ink, 41);
+    Polygon(*eraser, {{0.2f, 0.37f}, {0.3f, 0.47f}, {0.47f, 0.3f}, {0.37f, 0.2f}}, band, ink, 42);
+    eraser->SetActive(false);
+    return tool;
+}
+
 }  // namespace
 
 int EnsureDrawingLayers() {
@@ -104,6 +116,8 @@ DrawingManager* CreateDrawingManager(lark::Scene& _scene, const DrawingTemplates
     body->gravityScale = 0;
     body->freezeRotation = true;
     body->continuous = true;
+    // The tip is there to follow edges, never to shove the character or anything loose.
+    body->meetsDynamic = false;
     body->useAutoMass = false;
     body->mass = 0.1f;
     auto* tip = pointer->AddComponent<lark::CircleCollider2D>();
@@ -123,14 +137,9 @@ DrawingManager* CreateDrawingManager(lark::Scene& _scene, const DrawingTemplates
     manager->eraserTrailPrefab = _templates.eraserTrail.get();
     manager->pencilTemplates = {_templates.pencil.get()};
 
-    GameObject* eraser = _scene.CreateObject("Eraser", host);
-    auto* tool = eraser->AddComponent<Pencil>();
-    tool->startSound = tool->loopSound = tool->endSound = "";
-    const Color pink{0.95f, 0.62f, 0.66f, 1}, band{0.45f, 0.55f, 0.8f, 1}, ink{0.2f, 0.2f, 0.24f, 1};
-    Polygon(*eraser, {{-0.12f, 0.05f}, {0.3f, 0.47f}, {0.47f, 0.3f}, {0.05f, -0.12f}}, pink, ink, 41);
-    Polygon(*eraser, {{0.2f, 0.37f}, {0.3f, 0.47f}, {0.47f, 0.3f}, {0.37f, 0.2f}}, band, ink, 42);
-    eraser->SetActive(false);
-    manager->eraserInstance = tool;
+    manager->eraserInstance = MakeEraserTool(_scene, host, "Eraser");
+    // The eraser tutorial's demonstration: the same tool, moved by the HUD.
+    manager->ftueEraserInstance = MakeEraserTool(_scene, host, "TutorialEraser");
 
     host->SetActive(true);
     manager->SpawnPencil(_templates.pencil.get());

@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "engine/physics/Components2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SceneRenderers.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "game/drawing/DrawingGame.h"
 #include "game/drawing/DrawingManager.h"
 #include "game/foundation/EdUtils.h"
@@ -16,6 +19,21 @@ bool EraserTutorialHud::EraserFtueActive = false;
 
 void Undrawable::Fields(lark::FieldVisitor& _v) {
     _v.Ref("sprite", sprite);
+}
+
+int Undrawable::Layer() {
+    lark::PhysicsSystem* physics = lark::PhysicsSystem::Current();
+    if (!physics) return lark::Layers::NameToLayer("Undrawable");
+    const int onDraw = physics->world().RegisterLayer("OnDraw");
+    const int layer = physics->world().RegisterLayer("Undrawable");
+    if (layer < 0) return layer;
+    for (int other = 0; other < lark::Layers::kCount; ++other)
+        lark::Physics2D::IgnoreLayerCollision(layer, other, other != onDraw);
+    return layer;
+}
+
+void Undrawable::Awake() {
+    if (const int layer = Layer(); layer >= 0) gameObject()->layer = layer;
 }
 
 lark::Color Undrawable::FlashColor(lark::Color _flash, float _flashes, float _t) {

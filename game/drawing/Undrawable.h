@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "game/level/LevelParts.h"
 
 namespace lark {
 class SpriteRenderer;
@@ -12,14 +13,19 @@ class SpriteRenderer;
 
 namespace Larkmoor {
 
-class Undrawable : public lark::Component {
+// The area takes no part in the physics of the character, lines or falling objects: its
+// collider sits on a layer that meets only the pointer, so only the drawing refuses it.
+class Undrawable : public lark::Component, public ILevelUndrawable {
     LARK_COMPONENT(Undrawable)
 public:
     lark::SpriteRenderer* sprite = nullptr;  // defaults to the sprite on its own object
 
     void Fields(lark::FieldVisitor& _v) override;
+    void Awake() override;
     // Pulses the marking a few times, then leaves it faint.
-    void Flash();
+    void Flash() override;
+    // The physics layer of undrawable areas, set up to collide with the pointer's layer alone.
+    static int Layer();
     // The colour at progress _t (0 to 1) of the flash.
     static lark::Color FlashColor(lark::Color _flash, float _flashes, float _t);
 

@@ -257,6 +257,7 @@ void Player::Kill(lark::GameObject* killer) {
 
     Game::LevelStarted = false;
     Game::levelDeaths += 1;
+    Game::lastDeathCause = killer ? killer->name : "blocked";
 
     if (const LevelSegment* level = CurrentLevel(); level && !level->showTutorialHint)
         hud.SetHintNotification(true);

@@ -54,6 +54,7 @@ nlohmann::json LevelSection() {
     j["LevelStarted"] = Game::LevelStarted;
     j["PhysicsEnabled"] = segment ? segment->PhysicsEnabled() : false;
     j["deaths"] = Game::levelDeaths;
+    j["lastDeath"] = Game::lastDeathCause;
     j["maxLead"] = Game::maxLead;
     j["leadLeft"] = Game::leadLeft;
     j["leadUsed"] = Game::maxLead - Game::leadLeft;

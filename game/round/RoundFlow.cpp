@@ -200,6 +200,7 @@ void RoundFlow::StartRound(int _levelIndex, bool isDailyChallenge) {
     RemoveCurrentLevel();
     SegmentTransition(true, false, false);
     Game::levelDeaths = 0;
+    Game::lastDeathCause.clear();
     ILevelHud::Current().SetHintNotification(false);
 }
 
@@ -274,6 +275,7 @@ void RoundFlow::SegmentTransition(bool _progress, bool _skipTransition, bool _eo
         }
         if (segment) {
             Game::levelDeaths = 0;
+            Game::lastDeathCause.clear();
             segment->SetPhysicsEnabled(false);
             if (audio) {
                 audio->StopCategory("Looped_SFX");
@@ -310,6 +312,7 @@ void RoundFlow::CompleteLevel(Game& _game, LevelSegment& _segment) {
     _game.SetScratchieProgress(_game.ScratchieProgress() + 1);
     if (PanelManager* panels = Panels()) panels->SwitchToScreen(PanelID::HUD, PanelID::EOR);
     Game::levelDeaths = 0;
+    Game::lastDeathCause.clear();
 
     const int stars = _segment.CurrentStarsAwarded();
     const int coins = _game.CoinsForCompletion(stars, _game.CurrentStars(), links.CoinBoostActive());

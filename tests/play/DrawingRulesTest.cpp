@@ -2,6 +2,7 @@
 // what sticks and what falls, refused lines through the character, erasing, and the death
 // countdown of a character that cannot go on.
 
+#include "game/drawing/Undrawable.h"
 #include "tests/play/PlayScene.h"
 
 namespace Larkmoor::playtest {
@@ -57,6 +58,18 @@ TEST_F(MetroGap, AStrokeBeginsOnlyWhereThePointerLeavesACollider) {
         Drawing().DestroyLines();
         Frames(2);
     }
+}
+
+TEST_F(MetroGap, TheNoDrawingBlockFlashesAsTheLevelIsShownThenStaysFaint) {
+    ASSERT_FALSE(Segment()->undrawables.empty()) << "the level found no undrawable area";
+    auto* block = dynamic_cast<Undrawable*>(Segment()->undrawables.front());
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(block->sprite, nullptr);
+    float brightest = 0;
+    for (int i = 0; i < 50; ++i, Frames(1)) brightest = std::max(brightest, block->sprite->color.a);
+    EXPECT_GT(brightest, 0.5f) << "no flash";
+    Seconds(1.0f);
+    EXPECT_NEAR(block->sprite->color.a, 0.2f, 1e-4f);
 }
 
 TEST_F(MetroGap, AStrokeOnAnAnchorStaysWhileALooseOneFalls) {
@@ -127,8 +140,8 @@ TEST_F(MetroGap, ErasingAcrossTheMiddleSplitsALineAndKeepsTheLeadGauge) {
 }
 
 TEST_F(MetroGap, ABlockedCharacterCountsDownThreeTwoOneAndDies) {
-    // The anchored step on the platform edge is more than the character can climb.
-    AnchoredStep();
+    // An upright line standing on the platform edge is a wall the character cannot climb.
+    Drag({{-0.95f, kEdgeTop - 0.2f}, {-0.95f, kEdgeTop + 0.8f}});
     ASSERT_TRUE(RunUntil([] { return Game::LevelStarted; }, 0.5f));
     const float started = runtime().time().time();
     ASSERT_TRUE(RunUntil([this] { return Deaths() > 0; }, 8.0f)) << "the character was never given up on";

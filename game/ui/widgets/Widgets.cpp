@@ -50,6 +50,8 @@ void Fader::SetAlpha(float _a) {
 
 void Fader::StartFade(float _d, std::function<void()> _mid, std::function<void()> _fin) {
     gameObject()->SetActive(true);
+    // A transition takes every tap; the tutorial's darkening lets them through to its button.
+    if (canvasGroup) canvasGroup->blocksRaycasts = true;
     FadeOut(_d, std::move(_mid), std::move(_fin));
 }
 
@@ -79,6 +81,7 @@ void Fader::FadeIn(float _d, std::function<void()> _fin) {
 
 void Fader::Darken(bool _on) {
     gameObject()->SetActive(_on);
+    if (canvasGroup) canvasGroup->blocksRaycasts = false;
     SetAlpha(_on ? ftueDarkenAlpha : 0);
 }
 
