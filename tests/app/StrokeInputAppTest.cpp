@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The level grants 6 of lead: each stroke alone would run it out.
         LostRelease{"double_press", Drag(10, 300, 30) + Drag(45, 500, 200) + "246 up 0 100 600\n"},
-        LostRelease{"release_never_seen", Drag(10, 300, 150)},
+        // Pressed once the level has faded in.
+        LostRelease{"release_never_seen", Drag(40, 300, 150)},
         LostRelease{"focus_lost_mid_stroke", Drag(10, 300, 30) +
                                                  "41 focus lost\n60 focus gained\n61 up 0 100 300\n" +
                                                  Drag(70, 500, 150) + "221 cancel 0\n"}),
