@@ -15,6 +15,12 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view type) cons
     return it == types_.end() ? nullptr : it->second();
 }
 
+std::vector<std::string> ComponentRegistry::TypeNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : types_) names.push_back(name);
+    return names;
+}
+
 bool ComponentRegistry::HasOperation(const GameObject& target, const std::string& operation) const {
     if (operation == "SetActive") return true;
     for (auto& c : target.components())

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/Component.h"
 
@@ -33,6 +34,8 @@ public:
 
     bool HasType(std::string_view type) const { return types_.count(std::string(type)) != 0; }
     std::unique_ptr<Component> Create(std::string_view type) const;
+    // Every registered type name, in name order.
+    std::vector<std::string> TypeNames() const;
     // Whether some component of this object, or the object itself, answers to the operation.
     bool HasOperation(const GameObject& target, const std::string& operation) const;
     // Runs the operation on the first component of the target that has it (or on the object

@@ -12,22 +12,12 @@
 #include "engine/physics/ShapeBuilder.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Contact.h"
+#include "engine/scene/RunState.h"
 
 namespace lark {
 
 class PhysicsSystem;
 class PhysicsWorld;
-
-// Run-time state that a component copy (template instantiation) must not inherit.
-template <class T>
-struct Fresh {
-    T value{};
-    Fresh() = default;
-    Fresh(const Fresh&) {}
-    Fresh& operator=(const Fresh&) { return *this; }
-    T* operator->() { return &value; }
-    const T* operator->() const { return &value; }
-};
 
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 enum class ForceMode2D { Force = 0, Impulse = 1 };
@@ -99,10 +89,10 @@ public:
     // Touching points of all its colliders (normals from the other collider towards this body).
     int GetContacts(std::span<ContactPoint2D> out) const;
 
-    BodyId body() const { return state_->body; }
+    BodyId body() const { return state_.body; }
     // Makes the body now if it does not exist yet (colliders and joints need it early).
     void EnsureBody();
-    PhysicsSystem* system() const { return state_->system; }
+    PhysicsSystem* system() const { return state_.system; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -120,7 +110,7 @@ private:
         Vec2 moveTarget{};
         float rotateTarget = 0;
     };
-    Fresh<State> state_;
+    RunState<State> state_;
 };
 
 class Collider2D : public Component {
@@ -139,14 +129,14 @@ public:
     void SetOffset(Vec2 o);
 
     // The body this collider moves with (null for a static collider).
-    Rigidbody2D* attachedRigidbody() const { return state_->attachedTo; }
+    Rigidbody2D* attachedRigidbody() const { return state_.attachedTo; }
     bool OverlapPoint(Vec2 worldPoint) const;
     bool IsTouching(const Collider2D* other) const;
     int GetContacts(std::span<ContactPoint2D> out) const;
     Rect bounds() const;
     // Convex pieces the physics made of it (a drawn line's cost).
     int PieceCount() const;
-    ColliderId id() const { return state_->id; }
+    ColliderId id() const { return state_.id; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -170,7 +160,7 @@ private:
         int layer = 0;
         mutable ShapeDef shape;  // reused for every rebuild of the shape
     };
-    Fresh<State> state_;
+    RunState<State> state_;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -232,7 +222,7 @@ public:
     void Fields(FieldVisitor& v) override;
     Rigidbody2D* attachedRigidbody() const;
     Vec2 reactionForce() const;
-    JointId id() const { return state_->id; }
+    JointId id() const { return state_.id; }
     void SetConnectedBody(Rigidbody2D* body);
 
     void OnEnable() override;
@@ -252,7 +242,7 @@ private:
         PhysicsSystem* system = nullptr;
         JointId id;
     };
-    Fresh<State> state_;
+    RunState<State> state_;
 };
 
 class DistanceJoint2D : public Joint2D {

@@ -36,9 +36,9 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime, Vec2 gravity)
 
 PhysicsSystem::~PhysicsSystem() {
     // Components outliving the system go inert rather than touch a dead world.
-    for (Rigidbody2D* rb : bodies_) rb->state_.value = {};
-    for (Collider2D* c : colliders_) c->state_.value = {};
-    for (Joint2D* j : joints_) j->state_.value = {};
+    for (Rigidbody2D* rb : bodies_) rb->state_.Reset();
+    for (Collider2D* c : colliders_) c->state_.Reset();
+    for (Joint2D* j : joints_) j->state_.Reset();
     if (Runtime::Current() == runtime_) runtime_->RemoveSystem(this);
     if (gCurrent == this) gCurrent = previous_;
 }
@@ -100,11 +100,11 @@ ShapePose PhysicsSystem::PoseFor(const Collider2D& c, const GameObject* bodyObje
 void PhysicsSystem::Attach(Collider2D& c) {
     GameObject* go = c.gameObject();
     if (!go) return;
-    Collider2D::State& st = c.state_.value;
+    Collider2D::State& st = c.state_;
     Rigidbody2D* rb = nullptr;
     for (GameObject* o = go; o && !rb; o = o->parent()) {
         Rigidbody2D* r = o->GetComponent<Rigidbody2D>();
-        if (r && !r->state_->dying) rb = r;
+        if (r && !r->state_.dying) rb = r;
     }
     if (rb) rb->EnsureBody();
     BodyId body;
@@ -150,7 +150,7 @@ void PhysicsSystem::Attach(Collider2D& c) {
 
 void PhysicsSystem::ReattachBelow(GameObject* root) {
     for (Collider2D* c : colliders_) {
-        if (!c->state_->id || !world_.IsEnabled(c->state_->id)) continue;
+        if (!c->state_.id || !world_.IsEnabled(c->state_.id)) continue;
         if (IsBelow(c->gameObject(), root)) Attach(*c);
     }
 }
@@ -168,7 +168,7 @@ void PhysicsSystem::Step(float dt) {
 
 void PhysicsSystem::PushTransforms(float dt) {
     for (Rigidbody2D* rb : bodies_) {
-        Rigidbody2D::State& st = rb->state_.value;
+        Rigidbody2D::State& st = rb->state_;
         if (!st.body || !rb->gameObject()->activeInHierarchy()) continue;
         const Transform& t = rb->transform();
         Vec2 p = t.position().xy();
@@ -200,7 +200,7 @@ void PhysicsSystem::PushTransforms(float dt) {
         }
     }
     for (Collider2D* c : colliders_) {
-        Collider2D::State& st = c->state_.value;
+        Collider2D::State& st = c->state_;
         if (!st.id || !world_.IsEnabled(st.id)) continue;
         GameObject* go = c->gameObject();
         if (go->layer != st.layer) {
@@ -225,7 +225,7 @@ void PhysicsSystem::PushTransforms(float dt) {
 
 void PhysicsSystem::PullTransforms() {
     for (Rigidbody2D* rb : bodies_) {
-        Rigidbody2D::State& st = rb->state_.value;
+        Rigidbody2D::State& st = rb->state_;
         if (!st.body) continue;
         bool kinematic = world_.GetBodyType(st.body) == BodyType::Kinematic;
         if (kinematic && st.moveQueued) {

@@ -70,7 +70,8 @@ public:
 
 protected:
     Component() = default;
-    // Copies carry the authored state only; scene bookkeeping starts fresh.
+    // Copies carry the authored state only; scene bookkeeping starts fresh. Concrete
+    // components keep the compiler's copy: their run-time state goes in a RunState.
     Component(const Component& other) : enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
 

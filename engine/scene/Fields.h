@@ -1,7 +1,7 @@
 #pragma once
 // Each component declares its authored fields once, in Fields(FieldVisitor&). The same
 // declaration serves content loading, fixing up references when a template is copied, and
-// writing state out.
+// writing state out. The copy itself is the compiler's (run-time state: RunState.h).
 
 #include <string>
 #include <type_traits>

@@ -169,15 +169,6 @@ float AnimTrack::Sample(float time) const {
     return keys.back().value;
 }
 
-Animator::Animator(const Animator& other)
-    : Component(other),
-      states(other.states),
-      transitions(other.transitions),
-      defaultState(other.defaultState),
-      preset(other.preset),
-      speed(other.speed),
-      useUnscaledTime(other.useUnscaledTime) {}
-
 AnimState& Animator::AddState(AnimState state) {
     states.push_back(std::move(state));
     // Layers hold indices only; track targets are resolved per play, so nothing dangles.
@@ -197,8 +188,9 @@ const AnimState* Animator::FindState(std::string_view name, int layer) const {
 
 Animator::Layer& Animator::LayerAt(int layer) {
     if (layer < 0) layer = 0;
-    if (static_cast<size_t>(layer) >= layers_.size()) layers_.resize(static_cast<size_t>(layer) + 1);
-    return layers_[static_cast<size_t>(layer)];
+    if (static_cast<size_t>(layer) >= state_.layers.size())
+        state_.layers.resize(static_cast<size_t>(layer) + 1);
+    return state_.layers[static_cast<size_t>(layer)];
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -212,7 +204,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 }
 
 void Animator::Start(Layer& l, int stateIndex, float normalizedTime) {
-    ++generation_;
+    ++state_.generation;
     const AnimState& s = states[static_cast<size_t>(stateIndex)];
     l.state = stateIndex;
     l.time = std::max(0.0f, normalizedTime) * s.clip.length;
@@ -233,13 +225,13 @@ void Animator::Apply(const Layer& l) {
 }
 
 void Animator::Evaluate() {
-    for (auto& l : layers_) Apply(l);
+    for (auto& l : state_.layers) Apply(l);
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     AnimatorStateInfo info;
-    if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return info;
-    const Layer& l = layers_[static_cast<size_t>(layer)];
+    if (layer < 0 || static_cast<size_t>(layer) >= state_.layers.size()) return info;
+    const Layer& l = state_.layers[static_cast<size_t>(layer)];
     if (l.state < 0) return info;
     const AnimState& s = states[static_cast<size_t>(l.state)];
     info.name = s.name;
@@ -250,12 +242,12 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 }
 
 Animator::Param* Animator::FindParam(std::string_view name) {
-    for (auto& p : params_)
+    for (auto& p : state_.params)
         if (p.name == name) return &p;
     return nullptr;
 }
 const Animator::Param* Animator::FindParam(std::string_view name) const {
-    for (auto& p : params_)
+    for (auto& p : state_.params)
         if (p.name == name) return &p;
     return nullptr;
 }
@@ -263,13 +255,13 @@ const Animator::Param* Animator::FindParam(std::string_view name) const {
 void Animator::SetTrigger(std::string_view name) {
     Param* p = FindParam(name);
     if (!p) {
-        params_.push_back({std::string(name), 0, true});
-        p = &params_.back();
+        state_.params.push_back({std::string(name), 0, true});
+        p = &state_.params.back();
     }
     p->trigger = true;
     p->value = 1;
     if (isActiveAndEnabled())
-        for (size_t i = 0; i < std::max<size_t>(layers_.size(), 1); ++i)
+        for (size_t i = 0; i < std::max<size_t>(state_.layers.size(), 1); ++i)
             CheckTransitions(static_cast<int>(i));
 }
 
@@ -285,13 +277,13 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 void Animator::SetInteger(std::string_view name, int value) {
     Param* p = FindParam(name);
     if (!p) {
-        params_.push_back({std::string(name), value, false});
-        p = &params_.back();
+        state_.params.push_back({std::string(name), value, false});
+        p = &state_.params.back();
     }
     p->trigger = false;
     p->value = value;
     if (isActiveAndEnabled())
-        for (size_t i = 0; i < std::max<size_t>(layers_.size(), 1); ++i)
+        for (size_t i = 0; i < std::max<size_t>(state_.layers.size(), 1); ++i)
             CheckTransitions(static_cast<int>(i));
 }
 
@@ -323,7 +315,7 @@ bool Animator::CheckTransitions(int layerIndex) {
         }
     }
     // A trigger that names a state with no transition for it plays that state.
-    for (auto& p : params_) {
+    for (auto& p : state_.params) {
         if (!p.trigger || p.value == 0) continue;
         int target = FindStateIndex(p.name, layerIndex);
         if (target < 0) continue;
@@ -338,11 +330,11 @@ bool Animator::CheckTransitions(int layerIndex) {
 }
 
 void Animator::AddEventHandler(const void* owner, std::string function, EventHandler handler) {
-    handlers_.push_back({owner, std::move(function), std::move(handler)});
+    state_.handlers.push_back({owner, std::move(function), std::move(handler)});
 }
 
 void Animator::RemoveEventHandlers(const void* owner) {
-    std::erase_if(handlers_, [owner](const Handler& h) { return h.owner == owner; });
+    std::erase_if(state_.handlers, [owner](const Handler& h) { return h.owner == owner; });
 }
 
 void Animator::FireEvents(const AnimClip& clip, float from, float to, bool inclusiveFrom,
@@ -351,29 +343,29 @@ void Animator::FireEvents(const AnimClip& clip, float from, float to, bool inclu
         bool hit = inclusiveFrom ? (e.time >= from && e.time <= to) : (e.time > from && e.time <= to);
         if (!hit) continue;
         // Handlers may be added or removed by a handler; call a snapshot by index.
-        for (size_t i = 0; i < handlers_.size(); ++i) {
-            if (handlers_[i].function != e.function) continue;
-            EventHandler h = handlers_[i].handler;
+        for (size_t i = 0; i < state_.handlers.size(); ++i) {
+            if (state_.handlers[i].function != e.function) continue;
+            EventHandler h = state_.handlers[i].handler;
             h(e.argument);
-            if (generation != generation_) return;  // a handler started another state
+            if (generation != state_.generation) return;  // a handler started another state
         }
     }
 }
 
 void Animator::Advance(float dt) {
-    for (size_t li = 0; li < layers_.size(); ++li) {
-        const int stateIndex = layers_[li].state;
+    for (size_t li = 0; li < state_.layers.size(); ++li) {
+        const int stateIndex = state_.layers[li].state;
         if (stateIndex < 0) continue;
-        const uint64_t gen = generation_;
+        const uint64_t gen = state_.generation;
         const AnimClip& clip = states[static_cast<size_t>(stateIndex)].clip;
         const float length = clip.length;
         const bool loop = clip.loop;
-        const float from = layers_[li].time;
+        const float from = state_.layers[li].time;
         const float to = from + dt * speed * states[static_cast<size_t>(stateIndex)].speed;
-        const bool inclusive = layers_[li].fresh;
-        layers_[li].fresh = false;
-        layers_[li].time = to;
-        Apply(layers_[li]);
+        const bool inclusive = state_.layers[li].fresh;
+        state_.layers[li].fresh = false;
+        state_.layers[li].time = to;
+        Apply(state_.layers[li]);
         if (loop && length > 0) {
             // Events of every pass the step covered.
             const float passStart = std::floor(from / length) * length;
@@ -381,7 +373,7 @@ void Animator::Advance(float dt) {
             bool inc = inclusive;
             for (;;) {
                 FireEvents(clip, a, std::min(b, length), inc, gen);
-                if (gen != generation_ || !isActiveAndEnabled()) return;
+                if (gen != state_.generation || !isActiveAndEnabled()) return;
                 if (b <= length) break;
                 b -= length;
                 a = 0;
@@ -389,14 +381,14 @@ void Animator::Advance(float dt) {
             }
         } else {
             FireEvents(clip, from, to, inclusive, gen);
-            if (gen != generation_ || !isActiveAndEnabled()) return;
+            if (gen != state_.generation || !isActiveAndEnabled()) return;
             const bool ended = to >= length && (from < length || (length == 0 && inclusive));
             const std::string& nextName = states[static_cast<size_t>(stateIndex)].next;
             if (ended && !nextName.empty()) {
                 int next = FindStateIndex(nextName, states[static_cast<size_t>(stateIndex)].layer);
                 if (next >= 0) {
                     const float nextLength = states[static_cast<size_t>(next)].clip.length;
-                    Start(layers_[li], next, nextLength > 0 ? (to - length) / nextLength : 0);
+                    Start(state_.layers[li], next, nextLength > 0 ? (to - length) / nextLength : 0);
                     continue;
                 }
             }
@@ -412,8 +404,8 @@ void Animator::Update() {
 }
 
 void Animator::OnEnable() {
-    if (!preset.empty() && !presetApplied_) {
-        presetApplied_ = true;
+    if (!preset.empty() && !state_.presetApplied) {
+        state_.presetApplied = true;
         auto it = Presets().find(preset);
         if (it != Presets().end())
             it->second(*this);
@@ -422,17 +414,17 @@ void Animator::OnEnable() {
     }
     // Like a fresh controller: an object coming back starts from its default state.
     bool playing = false;
-    for (auto& l : layers_) playing = playing || l.state >= 0;
+    for (auto& l : state_.layers) playing = playing || l.state >= 0;
     if (!playing && !defaultState.empty() && HasState(defaultState)) Play(defaultState);
 }
 
 void Animator::OnDisable() {
-    for (auto& l : layers_) {
+    for (auto& l : state_.layers) {
         l.state = -1;
         l.time = 0;
         l.targets.clear();
     }
-    ++generation_;
+    ++state_.generation;
 }
 
 void Animator::Fields(FieldVisitor& v) {

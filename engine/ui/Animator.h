@@ -16,6 +16,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RunState.h"
 
 namespace lark {
 
@@ -103,9 +104,6 @@ struct AnimatorStateInfo {
 class Animator : public Component {
     LARK_COMPONENT(Animator)
 public:
-    Animator() = default;
-    Animator(const Animator& other);
-
     // Authored.
     std::vector<AnimState> states;
     std::vector<AnimTransition> transitions;
@@ -179,11 +177,14 @@ private:
     Param* FindParam(std::string_view name);
     const Param* FindParam(std::string_view name) const;
 
-    std::vector<Layer> layers_;
-    std::vector<Param> params_;
-    std::vector<Handler> handlers_;
-    uint64_t generation_ = 0;
-    bool presetApplied_ = false;  // bumped by every Play, so events can tell they were overtaken
+    struct State {
+        std::vector<Layer> layers;
+        std::vector<Param> params;
+        std::vector<Handler> handlers;
+        uint64_t generation = 0;  // bumped by every Play, so events can tell they were overtaken
+        bool presetApplied = false;
+    };
+    lark::RunState<State> state_;
 };
 
 }  // namespace lark

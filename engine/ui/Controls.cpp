@@ -17,7 +17,7 @@ PointerHandler::~PointerHandler() {
 
 SelectionState Selectable::state() const {
     if (!IsInteractable()) return SelectionState::Disabled;
-    return pressed_ ? SelectionState::Pressed : SelectionState::Normal;
+    return state_.pressed ? SelectionState::Pressed : SelectionState::Normal;
 }
 
 void Selectable::Fields(FieldVisitor& v) {
@@ -32,10 +32,10 @@ void Selectable::Fields(FieldVisitor& v) {
 
 void UIButton::Click() {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
-    ++clickCount_;
+    ++state_.clickCount;
     onClick.Invoke();
     // Copied: a callback may add or remove listeners, or destroy the button's panel later.
-    auto callbacks = callbacks_;
+    auto callbacks = state_.callbacks;
     for (auto& cb : callbacks)
         if (cb) cb();
 }
@@ -66,7 +66,7 @@ void UISlider::SetValue(float v) {
     float before = value_;
     SetValueWithoutNotify(v);
     if (value_ != before) {
-        auto callbacks = callbacks_;
+        auto callbacks = state_.callbacks;
         for (auto& cb : callbacks)
             if (cb) cb(value_);
     }
@@ -116,19 +116,6 @@ void UISlider::Fields(FieldVisitor& v) {
     v.Ref("handleRect", handleRect);
 }
 
-ScrollRect::ScrollRect(const ScrollRect& o)
-    : Component(o),
-      PointerHandler(o),
-      content(o.content),
-      horizontal(o.horizontal),
-      vertical(o.vertical),
-      movementType(o.movementType),
-      elasticity(o.elasticity),
-      inertia(o.inertia),
-      decelerationRate(o.decelerationRate),
-      clipContent(o.clipContent),
-      scrollEnabled(o.scrollEnabled) {}
-
 const RectTransform* ScrollRect::View() const {
     return GetComponent<RectTransform>();
 }
@@ -177,7 +164,7 @@ void ScrollRect::SetNormalizedPosition(Vec2 p) {
     Vec2 target{view->rect().x - Clamp01(p.x) * range.x, view->rect().y - Clamp01(p.y) * range.y};
     Vec2 delta{horizontal ? target.x - content->rect().x : 0, vertical ? target.y - content->rect().y : 0};
     MoveContent(delta);
-    velocity = {0, 0};
+    state_.velocity = {0, 0};
 }
 
 void ScrollRect::MoveContent(Vec2 delta) {
@@ -192,31 +179,31 @@ void ScrollRect::MoveContent(Vec2 delta) {
 }
 
 void ScrollRect::Notify() {
-    if (callbacks_.empty()) return;
+    if (state_.callbacks.empty()) return;
     Vec2 p = normalizedPosition();
-    for (auto& cb : callbacks_)
+    for (auto& cb : state_.callbacks)
         if (cb) cb(p);
 }
 
 void ScrollRect::NotifyDrag(bool begin) {
-    auto listeners = dragListeners_;
+    auto listeners = state_.dragListeners;
     for (auto& l : listeners)
         if (l.callback) l.callback(begin);
 }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
-    dragging_ = true;
-    velocity = {0, 0};
-    lastDragPosition_ = e.position;
+    state_.dragging = true;
+    state_.velocity = {0, 0};
+    state_.lastDragPosition = e.position;
     NotifyDrag(true);
 }
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
-    if (!dragging_ || !content) return;
+    if (!state_.dragging || !content) return;
     Vec2 s = content->screenScale();
-    Vec2 d{(e.position.x - lastDragPosition_.x) / std::max(s.x, 1e-6f),
-           (e.position.y - lastDragPosition_.y) / std::max(s.y, 1e-6f)};
-    lastDragPosition_ = e.position;
+    Vec2 d{(e.position.x - state_.lastDragPosition.x) / std::max(s.x, 1e-6f),
+           (e.position.y - state_.lastDragPosition.y) / std::max(s.y, 1e-6f)};
+    state_.lastDragPosition = e.position;
     if (!horizontal) d.x = 0;
     if (!vertical) d.y = 0;
     if (movementType == ScrollMovement::Elastic) {
@@ -229,22 +216,22 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
     if (movementType == ScrollMovement::Clamped) MoveContent(OutOfBounds() * -1.0f);
     if (e.deltaTime > 0) {
         Vec2 v = d / e.deltaTime;
-        velocity = Vec2::Lerp(velocity, v, 0.5f);
+        state_.velocity = Vec2::Lerp(state_.velocity, v, 0.5f);
     }
 }
 
 void ScrollRect::OnEndDrag(const PointerEventData&) {
-    dragging_ = false;
-    if (!inertia) velocity = {0, 0};
+    state_.dragging = false;
+    if (!inertia) state_.velocity = {0, 0};
     NotifyDrag(false);
 }
 
 void ScrollRect::Step(float dt) {
-    if (!content || dragging_ || dt <= 0) return;
+    if (!content || state_.dragging || dt <= 0) return;
     Vec2 out = OutOfBounds();
     Vec2 delta{0, 0};
     for (int axis = 0; axis < 2; ++axis) {
-        float& vel = axis == 0 ? velocity.x : velocity.y;
+        float& vel = axis == 0 ? state_.velocity.x : state_.velocity.y;
         float o = axis == 0 ? out.x : out.y;
         float& d = axis == 0 ? delta.x : delta.y;
         if (movementType == ScrollMovement::Elastic && o != 0) {
@@ -264,8 +251,8 @@ void ScrollRect::Step(float dt) {
     MoveContent(delta);
     if (movementType == ScrollMovement::Clamped) {
         Vec2 o = OutOfBounds();
-        if (o.x != 0) velocity.x = 0;
-        if (o.y != 0) velocity.y = 0;
+        if (o.x != 0) state_.velocity.x = 0;
+        if (o.y != 0) state_.velocity.y = 0;
         MoveContent(o * -1.0f);
     }
 }

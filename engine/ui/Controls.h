@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/RunState.h"
 
 namespace lark {
 
@@ -57,74 +58,58 @@ public:
     float pressedScale = 0.97f;
 
     // Interactable and not switched off by a canvas group above.
-    bool IsInteractable() const override { return interactable && groupsAllow_; }
+    bool IsInteractable() const override { return interactable && state_.groupsAllow; }
     SelectionState state() const;
-    bool pressed() const { return pressed_; }
+    bool pressed() const { return state_.pressed; }
 
-    void OnPointerDown(const PointerEventData&) override { pressed_ = true; }
-    void OnPointerUp(const PointerEventData&, bool) override { pressed_ = false; }
-    void OnPressCancelled() override { pressed_ = false; }
-    void OnDisable() override { pressed_ = false; }
+    void OnPointerDown(const PointerEventData&) override { state_.pressed = true; }
+    void OnPointerUp(const PointerEventData&, bool) override { state_.pressed = false; }
+    void OnPressCancelled() override { state_.pressed = false; }
+    void OnDisable() override { state_.pressed = false; }
 
     void Fields(FieldVisitor& v) override;
 
 protected:
     Selectable() = default;
-    Selectable(const Selectable& o)
-        : Component(o),
-          PointerHandler(o),
-          interactable(o.interactable),
-          targetGraphic(o.targetGraphic),
-          normalTint(o.normalTint),
-          pressedTint(o.pressedTint),
-          disabledTint(o.disabledTint),
-          pressedOffset(o.pressedOffset),
-          pressedScale(o.pressedScale) {}
 
 private:
     friend class UISystem;
-    bool pressed_ = false;
-    bool groupsAllow_ = true;
+
+    struct State {
+        bool pressed = false;
+        bool groupsAllow = true;
+    };
+    lark::RunState<State> state_;
 };
 
 class UIButton : public Selectable {
     LARK_COMPONENT(UIButton)
 public:
-    UIButton() = default;
-    UIButton(const UIButton& o) : Selectable(o), onClick(o.onClick) {}
-
     AuthoredEvent onClick;  // calls authored in content
 
     // Code callbacks, run after the authored calls.
-    void AddListener(std::function<void()> callback) { callbacks_.push_back(std::move(callback)); }
-    void RemoveAllListeners() { callbacks_.clear(); }
+    void AddListener(std::function<void()> callback) { state_.callbacks.push_back(std::move(callback)); }
+    void RemoveAllListeners() { state_.callbacks.clear(); }
 
     // What a tap does (also usable from code and tests).
     void Click();
     // Taps that ran the button's action, for the run report.
-    int clickCount() const { return clickCount_; }
+    int clickCount() const { return state_.clickCount; }
 
     void OnPointerClick(const PointerEventData&) override;
     void Fields(FieldVisitor& v) override;
 
 private:
-    std::vector<std::function<void()>> callbacks_;
-    int clickCount_ = 0;
+    struct State {
+        std::vector<std::function<void()>> callbacks;
+        int clickCount = 0;
+    };
+    lark::RunState<State> state_;
 };
 
 class UISlider : public Selectable {
     LARK_COMPONENT(UISlider)
 public:
-    UISlider() = default;
-    UISlider(const UISlider& o)
-        : Selectable(o),
-          minValue(o.minValue),
-          maxValue(o.maxValue),
-          wholeNumbers(o.wholeNumbers),
-          fillRect(o.fillRect),
-          handleRect(o.handleRect),
-          value_(o.value_) {}
-
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     RectTransform* fillRect = nullptr;    // its right anchor follows the value
@@ -135,7 +120,7 @@ public:
     // Clamps (and rounds with wholeNumbers); listeners run when the value changes.
     void SetValue(float value);
     void SetValueWithoutNotify(float value);
-    void AddListener(std::function<void(float)> callback) { callbacks_.push_back(std::move(callback)); }
+    void AddListener(std::function<void(float)> callback) { state_.callbacks.push_back(std::move(callback)); }
 
     bool WantsDrag() const override { return true; }
     void OnPointerDown(const PointerEventData& e) override;
@@ -146,7 +131,11 @@ private:
     void SetFromPointer(Vec2 screen);
     void UpdateVisuals();
     float value_ = 0;
-    std::vector<std::function<void(float)>> callbacks_;
+
+    struct State {
+        std::vector<std::function<void(float)>> callbacks;
+    };
+    lark::RunState<State> state_;
 };
 
 enum class ScrollMovement { Unrestricted, Elastic, Clamped };
@@ -156,9 +145,6 @@ enum class ScrollMovement { Unrestricted, Elastic, Clamped };
 class ScrollRect : public Component, public PointerHandler {
     LARK_COMPONENT(ScrollRect)
 public:
-    ScrollRect() = default;
-    ScrollRect(const ScrollRect& o);
-
     RectTransform* content = nullptr;  // a direct child of the view
     bool horizontal = false, vertical = true;
     ScrollMovement movementType = ScrollMovement::Elastic;
@@ -168,8 +154,8 @@ public:
     bool clipContent = true;
     bool scrollEnabled = true;  // switched off by controls that move the content themselves
 
-    Vec2 velocity{0, 0};  // canvas units per second
-    bool dragging() const { return dragging_; }
+    Vec2 velocity() const { return state_.velocity; }  // canvas units per second
+    bool dragging() const { return state_.dragging; }
 
     // 0..1 along each axis: x 0 is the left end, y 0 the top end.
     Vec2 normalizedPosition() const;
@@ -178,15 +164,15 @@ public:
     Vec2 ScrollRange() const;
     // Moves the content by a delta in canvas units, without bounds.
     void MoveContent(Vec2 delta);
-    void StopMovement() { velocity = {0, 0}; }
+    void StopMovement() { state_.velocity = {0, 0}; }
 
-    void AddListener(std::function<void(Vec2)> callback) { callbacks_.push_back(std::move(callback)); }
+    void AddListener(std::function<void(Vec2)> callback) { state_.callbacks.push_back(std::move(callback)); }
     // Told when a drag begins (true) and ends (false).
     void AddDragListener(const void* owner, std::function<void(bool)> callback) {
-        dragListeners_.push_back({owner, std::move(callback)});
+        state_.dragListeners.push_back({owner, std::move(callback)});
     }
     void RemoveDragListeners(const void* owner) {
-        std::erase_if(dragListeners_, [owner](const DragListener& l) { return l.owner == owner; });
+        std::erase_if(state_.dragListeners, [owner](const DragListener& l) { return l.owner == owner; });
     }
 
     bool IsInteractable() const override { return scrollEnabled && enabled(); }
@@ -195,7 +181,7 @@ public:
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
     void LateUpdate() override;
-    void OnDisable() override { dragging_ = false; }
+    void OnDisable() override { state_.dragging = false; }
     void Fields(FieldVisitor& v) override;
 
     // One step of the free motion (inertia and bounds) over dt seconds.
@@ -212,10 +198,15 @@ private:
         std::function<void(bool)> callback;
     };
     void NotifyDrag(bool begin);
-    bool dragging_ = false;
-    Vec2 lastDragPosition_{0, 0};
-    std::vector<std::function<void(Vec2)>> callbacks_;
-    std::vector<DragListener> dragListeners_;
+
+    struct State {
+        bool dragging = false;
+        Vec2 lastDragPosition{0, 0};
+        std::vector<std::function<void(Vec2)>> callbacks;
+        std::vector<DragListener> dragListeners;
+        Vec2 velocity{0, 0};
+    };
+    lark::RunState<State> state_;
 };
 
 }  // namespace lark

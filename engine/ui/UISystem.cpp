@@ -112,7 +112,7 @@ void UISystem::LayoutNode(GameObject& object, const Rect& parentRect, Vec2 offse
     Vec2 s{local.x, local.y};
     auto* selectable = object.GetComponent<Selectable>();
     if (selectable) {
-        selectable->groupsAllow_ = groups.interactable;
+        selectable->state_.groupsAllow = groups.interactable;
         SelectionState st = selectable->state();
         Graphic* target =
             selectable->targetGraphic ? selectable->targetGraphic : object.GetComponent<Graphic>();

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/services/PlatformClock.h"
+#include "engine/scene/RunState.h"
 
 namespace Larkmoor {
 
@@ -37,11 +38,8 @@ private:
     // Not carried over to copies.
     struct Subscription {
         int handle = 0;
-        Subscription() = default;
-        Subscription(const Subscription&) {}
-        Subscription& operator=(const Subscription&) { return *this; }
     };
-    Subscription subscription_;
+    lark::RunState<Subscription> subscription_;
     static bool sessionRunning_;
 };
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/RunState.h"
 
 namespace lark {
 class RemoteSettings;
@@ -88,12 +89,9 @@ private:
     struct Subscription {
         lark::RemoteSettings* service = nullptr;
         int handle = 0;
-        Subscription() = default;
-        Subscription(const Subscription&) {}
-        Subscription& operator=(const Subscription&) { return *this; }
     };
     void Unsubscribe();
-    Subscription subscription_;
+    lark::RunState<Subscription> subscription_;
 };
 
 }  // namespace Larkmoor

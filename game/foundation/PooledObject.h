@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/RunState.h"
 
 namespace lark {
 class GameObject;
@@ -24,18 +25,19 @@ struct PoolStack {
     std::vector<PooledObject*> members;    // every live copy made for this stack
 };
 
-class PooledObject : public lark::Component {
-    LARK_COMPONENT(PooledObject)
-public:
-    PooledObject() = default;
-    // A copy of a pooled object starts unused and belongs to no pool yet.
-    PooledObject(const PooledObject& other) : lark::Component(other) {}
-    ~PooledObject() override;
-
+// Where a pooled copy stands with its pool. A copy starts unused and belongs to no pool yet.
+struct PoolMembership {
     bool InUse = false;
     float LastInstantiatedTime = 0;  // engine time of the last spawn
     std::shared_ptr<PoolStack> AssignedPool;
     lark::RoutineHandle recycleDelayIe;  // a delayed return in progress
+};
+
+class PooledObject : public lark::Component, public lark::RunState<PoolMembership> {
+    LARK_COMPONENT(PooledObject)
+public:
+    PooledObject() = default;
+    ~PooledObject() override;
 
     // After the copy has been placed.
     virtual void OnSpawn(const lark::GameObject* fromTemplate);

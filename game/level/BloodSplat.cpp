@@ -159,14 +159,6 @@ void SplatRenderer::Draw(lark::Renderer& _renderer) {
 
 // --- BloodSplat ---------------------------------------------------------------------------------
 
-BloodSplat::BloodSplat(const BloodSplat& o)
-    : PooledObject(o),
-      splatRenderer(o.splatRenderer),
-      minScale(o.minScale),
-      maxScale(o.maxScale),
-      minSplatTime(o.minSplatTime),
-      maxSplatTime(o.maxSplatTime) {}
-
 BloodSplat::~BloodSplat() {
     Player::ForgetSplat(this);
 }
@@ -220,14 +212,14 @@ void BloodSplat::Init(lark::GameObject* target) {
 
     // The growth runs on the splat itself: a splat taken back to the pool stops growing, and a
     // respawned one starts a fresh growth.
-    if (splatIe) StopRoutine(splatIe);
-    splatIe = StartRoutine(Grow(this, duration, start, end));
+    if (state_.splatIe) StopRoutine(state_.splatIe);
+    state_.splatIe = StartRoutine(Grow(this, duration, start, end));
 }
 
 void BloodSplat::OnRecycle() {
     PooledObject::OnRecycle();
-    if (splatIe) StopRoutine(splatIe);
-    splatIe = {};
+    if (state_.splatIe) StopRoutine(state_.splatIe);
+    state_.splatIe = {};
     if (splatRenderer) splatRenderer->clipTarget = nullptr;
 }
 

@@ -53,14 +53,11 @@ private:
 class BloodSplat : public PooledObject {
     LARK_COMPONENT(BloodSplat)
 public:
-    BloodSplat() = default;
-    BloodSplat(const BloodSplat& o);
     ~BloodSplat() override;
 
     SplatRenderer* splatRenderer = nullptr;  // found on the object when unset
     float minScale = 0.15f, maxScale = 0.3f;
     float minSplatTime = 0.1f, maxSplatTime = 0.25f;
-    lark::RoutineHandle splatIe;
 
     // Sticks to `target` (its parent already): clips to its sprite and grows to a size that
     // does not depend on the target's scale.
@@ -69,6 +66,12 @@ public:
     void Fields(lark::FieldVisitor& _v) override;
     void Awake() override;
     void OnRecycle() override;
+
+private:
+    struct State {
+        lark::RoutineHandle splatIe;
+    };
+    lark::RunState<State> state_;
 };
 
 }  // namespace Larkmoor

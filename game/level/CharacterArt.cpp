@@ -6,18 +6,6 @@
 
 namespace Larkmoor {
 
-CharacterArt::CharacterArt(const CharacterArt& o)
-    : PooledObject(o),
-      look(o.look),
-      sprite(o.sprite),
-      eorBgColor(o.eorBgColor),
-      eorTitleColor(o.eorTitleColor),
-      eorJackpotColor(o.eorJackpotColor),
-      winAnim(o.winAnim),
-      winAudioId(o.winAudioId),
-      eorSprite(o.eorSprite),
-      eorScratchieSprite(o.eorScratchieSprite) {}
-
 void CharacterArt::Fields(lark::FieldVisitor& _v) {
     _v.Field("look", look);
     _v.Field("sprite", sprite);
@@ -31,15 +19,15 @@ void CharacterArt::Fields(lark::FieldVisitor& _v) {
 }
 
 lark::SkeletonAnimator* CharacterArt::Anim() {
-    if (!anim_) anim_ = GetComponent<lark::SkeletonAnimator>();
-    if (!anim_ && gameObject()) anim_ = gameObject()->AddComponent<lark::SkeletonAnimator>();
+    if (!state_.anim) state_.anim = GetComponent<lark::SkeletonAnimator>();
+    if (!state_.anim && gameObject()) state_.anim = gameObject()->AddComponent<lark::SkeletonAnimator>();
     // The rig follows the look, also when the look is changed after creation.
-    if (anim_ && (!anim_->skeleton() || anim_->skeleton() == builtFor_)) {
+    if (state_.anim && (!state_.anim->skeleton() || state_.anim->skeleton() == state_.builtFor)) {
         auto rig = CharacterRig(look);
-        if (rig.get() != anim_->skeleton()) anim_->SetSkeleton(rig);
-        builtFor_ = rig.get();
+        if (rig.get() != state_.anim->skeleton()) state_.anim->SetSkeleton(rig);
+        state_.builtFor = rig.get();
     }
-    return anim_;
+    return state_.anim;
 }
 
 void CharacterArt::PlayState(std::string_view _state) {
@@ -52,7 +40,7 @@ void CharacterArt::Awake() {
 
 void CharacterArt::OnSpawn(const lark::GameObject* fromTemplate) {
     PooledObject::OnSpawn(fromTemplate);
-    if (fromTemplate) templateName_ = fromTemplate->name;
+    if (fromTemplate) state_.templateName = fromTemplate->name;
     EdUtils::SetLayerRecursive(gameObject(), "Default");
     if (auto* a = Anim()) {
         a->sortingLayer = 0;  // "Default"

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/scene/RunState.h"
 #include "game/core/ContentModel.h"
 #include "game/foundation/PooledObject.h"
 
@@ -24,9 +25,6 @@ std::shared_ptr<const lark::SkeletonData> CharacterRig(Environment _look);
 class CharacterArt : public PooledObject {
     LARK_COMPONENT(CharacterArt)
 public:
-    CharacterArt() = default;
-    CharacterArt(const CharacterArt& o);
-
     Environment look = Environment::Metro;  // which rig to wear
     std::string sprite;
     lark::Color eorBgColor{0.96f, 0.93f, 0.86f, 1};
@@ -38,7 +36,7 @@ public:
 
     // Name of the template this copy was spawned from (the pool numbers its copies, so the
     // copy's own name differs).
-    const std::string& TemplateName() const { return templateName_; }
+    const std::string& TemplateName() const { return state_.templateName; }
 
     // The rig's player; it is also the renderer.
     lark::SkeletonAnimator* Anim();
@@ -50,9 +48,12 @@ public:
     void OnSpawn(const lark::GameObject* fromTemplate) override;
 
 private:
-    lark::SkeletonAnimator* anim_ = nullptr;
-    const lark::SkeletonData* builtFor_ = nullptr;
-    std::string templateName_;
+    struct State {
+        lark::SkeletonAnimator* anim = nullptr;
+        const lark::SkeletonData* builtFor = nullptr;
+        std::string templateName;
+    };
+    lark::RunState<State> state_;
 };
 
 }  // namespace Larkmoor

@@ -26,10 +26,6 @@ public:
 class DeathCutscene : public PooledObject {
     LARK_COMPONENT(DeathCutscene)
 public:
-    DeathCutscene() = default;
-    DeathCutscene(const DeathCutscene& o)
-        : PooledObject(o), animName(o.animName), audioId(o.audioId), animator(o.animator) {}
-
     std::string animName;
     std::string audioId = "DeathAnim_SwordFall";
     lark::SkeletonAnimator* animator = nullptr;  // found on the object when unset

@@ -25,27 +25,6 @@ namespace Larkmoor {
 
 std::vector<std::vector<BloodSplat*>> Player::splatSets;
 
-Player::Player(const Player& o)
-    : PooledObject(o),
-      artContainer(o.artContainer),
-      rb(o.rb),
-      collider(o.collider),
-      speed(o.speed),
-      maxIncline(o.maxIncline),
-      deathImpactSpeed(o.deathImpactSpeed),
-      deathImpactImpulse(o.deathImpactImpulse),
-      deathDelay(o.deathDelay),
-      tooSteepCooldown(o.tooSteepCooldown),
-      minMovementSpeed(o.minMovementSpeed),
-      maxBlockageTime(o.maxBlockageTime),
-      deathPfx(o.deathPfx),
-      splatDecals(o.splatDecals),
-      splatCastDistance(o.splatCastDistance),
-      splatDecalDistance(o.splatDecalDistance),
-      numSplatCasts(o.numSplatCasts),
-      hintPromptDeaths(o.hintPromptDeaths),
-      splatCastLayers(o.splatCastLayers) {}
-
 void Player::Fields(lark::FieldVisitor& _v) {
     _v.Object("artContainer", artContainer);
     _v.Ref("rb", rb);
@@ -83,8 +62,8 @@ void Player::Awake() {
 }
 
 void Player::OnEnable() {
-    if (walkInitialised_) return;
-    walkInitialised_ = true;
+    if (state_.walkInitialised) return;
+    state_.walkInitialised = true;
     // The scale and acceleration are taken even in a static level, so a character first seen
     // there still walks (and mirrors) in the next one.
     initScaleX = transform().localScale().x;
@@ -101,10 +80,10 @@ void Player::FixedUpdate() {
     if (const LevelSegment* level = CurrentLevel(); level && level->staticLevel) return;
 
     const float now = gameObject()->scene()->time().time();
-    const int n = rb->GetContacts(contacts_);
+    const int n = rb->GetContacts(state_.contacts);
     if (n == 0) {
         lastNonSteepStep = now;
-    } else if (TouchesTooSteepGround(std::span(contacts_.data(), static_cast<size_t>(n)), maxIncline)) {
+    } else if (TouchesTooSteepGround(std::span(state_.contacts.data(), static_cast<size_t>(n)), maxIncline)) {
         if (now > lastNonSteepStep + tooSteepCooldown) return;
     } else {
         lastNonSteepStep = now;
@@ -207,8 +186,8 @@ lark::Routine ReplayAfter(float delay) {
 }  // namespace
 
 void Player::StartBlockedCheck() {
-    if (blockedIe_) StopRoutine(blockedIe_);
-    blockedIe_ = StartRoutine(BlockedCheckRoutine(this));
+    if (state_.blockedIe) StopRoutine(state_.blockedIe);
+    state_.blockedIe = StartRoutine(BlockedCheckRoutine(this));
 }
 
 void Player::OnCollisionEnter2D(const lark::Collision2D& _collision) {

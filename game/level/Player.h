@@ -10,6 +10,7 @@
 
 #include "engine/scene/Contact.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/RunState.h"
 #include "game/foundation/PooledObject.h"
 
 namespace lark {
@@ -24,13 +25,19 @@ class BloodSplat;
 class CharacterArt;
 class LevelSegment;
 
-class Player : public PooledObject {
+// What a run of the level has made of the character; a copy starts from these.
+struct PlayerRun {
+    CharacterArt* CurrentArt = nullptr;
+    float acceleration = 0;
+    float directionMultiplier = 1;
+    float initScaleX = 1;
+    float lastNonSteepStep = 0;
+};
+
+class Player : public PooledObject, public lark::RunState<PlayerRun> {
     LARK_COMPONENT(Player)
 public:
     static constexpr int MaxContacts = 30;
-
-    Player() = default;
-    Player(const Player& other);
 
     // --- authored -------------------------------------------------------------------------------
     lark::GameObject* artContainer = nullptr;  // the character's own object when unset
@@ -51,13 +58,6 @@ public:
     int numSplatCasts = 4;
     int hintPromptDeaths = 3;
     std::vector<std::string> splatCastLayers;  // layer names the blood casts hit; empty: all
-
-    // --- run-time -------------------------------------------------------------------------------
-    CharacterArt* CurrentArt = nullptr;
-    float acceleration = 0;
-    float directionMultiplier = 1;
-    float initScaleX = 1;
-    float lastNonSteepStep = 0;
 
     // Oldest first: the splats each death left.
     static std::vector<std::vector<BloodSplat*>> splatSets;
@@ -97,9 +97,12 @@ private:
     void SendFailAnalytics();
     LevelSegment* CurrentLevel() const;
 
-    std::array<lark::ContactPoint2D, MaxContacts> contacts_{};
-    bool walkInitialised_ = false;
-    lark::RoutineHandle blockedIe_;
+    struct State {
+        std::array<lark::ContactPoint2D, MaxContacts> contacts{};
+        bool walkInitialised = false;
+        lark::RoutineHandle blockedIe;
+    };
+    lark::RunState<State> state_;
 };
 
 }  // namespace Larkmoor

@@ -8,9 +8,6 @@ namespace Larkmoor {
 class TimedDestroy : public PooledObject {
     LARK_COMPONENT(TimedDestroy)
 public:
-    TimedDestroy() = default;
-    TimedDestroy(const TimedDestroy& other) : PooledObject(other) {}
-
     // Returns the object to its pool after `delay` seconds of game time (unless it is
     // deactivated first, which ends the wait).
     void Destroy(float delay);

@@ -20,6 +20,11 @@ UILocLabelBase::UILocLabelBase(std::string _objectName) : objectName_(std::move(
     Registry().push_back(this);
 }
 
+UILocLabelBase::UILocLabelBase(const UILocLabelBase& _other)
+    : LocLabelRow(_other), objectName_(_other.objectName_) {
+    Registry().push_back(this);
+}
+
 UILocLabelBase::~UILocLabelBase() {
     std::erase(Registry(), this);
 }

@@ -13,16 +13,20 @@
 
 namespace Larkmoor {
 
-class UILocLabelBase {
-public:
-    explicit UILocLabelBase(std::string _objectName);
-    virtual ~UILocLabelBase();
-    UILocLabelBase(const UILocLabelBase&) = delete;
-    UILocLabelBase& operator=(const UILocLabelBase&) = delete;
-
+// What a label shows: the row and its substitutions. A copy of a label copies these.
+struct LocLabelRow {
     bool isTranslated = true;
     int csvLineNo = 1;
     std::vector<std::optional<std::string>> substituteStrings;
+};
+
+class UILocLabelBase : public LocLabelRow {
+public:
+    explicit UILocLabelBase(std::string _objectName);
+    // A copy is a live label of its own, showing the same row.
+    UILocLabelBase(const UILocLabelBase& _other);
+    virtual ~UILocLabelBase();
+    UILocLabelBase& operator=(const UILocLabelBase&) = delete;
 
     const std::string& objectName() const { return objectName_; }
 

@@ -87,47 +87,6 @@ const CharacterArt* CurrentCharacterArt() {
 
 }  // namespace
 
-PNL_EOR::PNL_EOR(const PNL_EOR& _o)
-    : Component(_o),
-      levelNumtext(_o.levelNumtext),
-      eorBgImages(_o.eorBgImages),
-      eorTitleImage(_o.eorTitleImage),
-      characterImage(_o.characterImage),
-      characterScratchieImage(_o.characterScratchieImage),
-      animHolder(_o.animHolder),
-      animPlaceHolder(_o.animPlaceHolder),
-      animatedChars(_o.animatedChars),
-      scratchieDisplay(_o.scratchieDisplay),
-      scratchieDisplayAllChars(_o.scratchieDisplayAllChars),
-      scratchieDisplayBotch(_o.scratchieDisplayBotch),
-      bonusStarButtons(_o.bonusStarButtons),
-      starFills(_o.starFills),
-      starShowDelay(_o.starShowDelay),
-      starShowInterval(_o.starShowInterval),
-      doubleCoinsButton(_o.doubleCoinsButton),
-      coinsEarnedText(_o.coinsEarnedText),
-      flyoutPrefab(_o.flyoutPrefab),
-      flyoutOrigin(_o.flyoutOrigin),
-      flyoutContainer(_o.flyoutContainer),
-      coinIcon(_o.coinIcon),
-      flyoutPerCoins(_o.flyoutPerCoins),
-      maxFlyoutCoins(_o.maxFlyoutCoins),
-      flyoutFlyDuration(_o.flyoutFlyDuration),
-      flyoutInterval(_o.flyoutInterval),
-      flyoutMinStrayX(_o.flyoutMinStrayX),
-      flyoutMaxStrayX(_o.flyoutMaxStrayX),
-      jackpotSliderAnim(_o.jackpotSliderAnim),
-      jackpotButtonAnim(_o.jackpotButtonAnim),
-      jackpotSlider(_o.jackpotSlider),
-      starDisplay(_o.starDisplay),
-      starDisplayText(_o.starDisplayText),
-      starsCollectedDisplayText(_o.starsCollectedDisplayText),
-      jackpotFx(_o.jackpotFx),
-      jackpotBg(_o.jackpotBg),
-      jackpotCharReenableDelay(_o.jackpotCharReenableDelay),
-      comingSoon(_o.comingSoon),
-      coinCountText(_o.coinCountText) {}
-
 PNL_EOR::~PNL_EOR() {
     if (Inst == this) Inst = nullptr;
 }
@@ -219,8 +178,8 @@ void PNL_EOR::OnDestroy() {
 
 void PNL_EOR::InstallBackKey() {
     Game* game = Game::Inst;
-    if (backKeyInstalled_ || !game) return;
-    backKeyInstalled_ = true;
+    if (state_.backKeyInstalled || !game) return;
+    state_.backKeyInstalled = true;
     auto eorShown = [] {
         return Inst && Inst->gameObject()->activeInHierarchy() && Panels() &&
                Panels()->IsScreenEnabled(PanelID::EOR);
@@ -245,8 +204,8 @@ void PNL_EOR::InstallBackKey() {
 }
 
 void PNL_EOR::RemoveBackKey() {
-    if (!backKeyInstalled_) return;
-    backKeyInstalled_ = false;
+    if (!state_.backKeyInstalled) return;
+    state_.backKeyInstalled = false;
     if (Game* game = Game::Inst)
         std::erase_if(game->backKeyRules,
                       [](const BackKeyRule& r) { return r.name == "EorPopup" || r.name == "EorBack"; });
@@ -362,8 +321,8 @@ void PNL_EOR::StartEor() {
     if (currentWinAnim && currentWinAnim->InUse) currentWinAnim->Recycle();
     currentWinAnim = nullptr;
     SetActive(animPlaceHolder, false);
-    if (sequenceIe_) StopRoutine(sequenceIe_);
-    if (isActiveAndEnabled()) sequenceIe_ = StartRoutine(EorSequenceCr());
+    if (state_.sequenceIe) StopRoutine(state_.sequenceIe);
+    if (isActiveAndEnabled()) state_.sequenceIe = StartRoutine(EorSequenceCr());
     StopAudio("UI_EOR_Cheering");
     if (HasScreen(PanelID::Nav)) Panels()->EnableScreen(PanelID::Nav);
 }
@@ -392,7 +351,7 @@ lark::Routine PNL_EOR::EorSequenceCr() {
         for (int i = 0; i < currentStars; ++i)
             if (lark::Animator* fill = StarFill(i)) fill->Play("Idle");
     eorPhase = EorPhase::Finished;
-    sequenceIe_ = {};
+    state_.sequenceIe = {};
     CheckPopups();
 }
 

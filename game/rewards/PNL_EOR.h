@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/RunState.h"
 
 namespace lark {
 class Animator;
@@ -29,13 +30,31 @@ class ComingSoonNotice;
 class PooledObject;
 class ScreenLabel;
 
-class PNL_EOR : public lark::Component {
+enum class EorRunPhase { Animations = 0, Rating = 1, Finished = 2 };
+
+// What the end-of-round screen has shown of the round; a copy starts from these.
+struct EorRun {
+    PooledObject* currentWinAnim = nullptr;
+    int currentStars = 0;
+    int targetCoins = 0;
+    std::vector<PooledObject*> coinInstances;
+    EorRunPhase eorPhase = EorRunPhase::Finished;
+    bool skipStars = false;
+    lark::Animator* panelAnim = nullptr;
+    bool coinsMultiplied = false;
+    bool jackpotOverrideDoubleCoins = false;
+    bool jackpotFull = false;
+    bool popupShownThisRound = false;
+    int starsShown = 0;
+    int coinsShown = 0;
+    bool adAvailable = false;
+};
+
+class PNL_EOR : public lark::Component, public lark::RunState<EorRun> {
     LARK_COMPONENT(PNL_EOR)
 public:
-    enum class EorPhase { Animations = 0, Rating = 1, Finished = 2 };
+    using EorPhase = EorRunPhase;
 
-    PNL_EOR() = default;
-    PNL_EOR(const PNL_EOR& _other);
     ~PNL_EOR() override;
 
     static PNL_EOR* Inst;
@@ -85,21 +104,7 @@ public:
     // The screen's own coin counter (an IntField on TotalCoins is put on it when the screen wakes).
     lark::UIText* coinCountText = nullptr;
 
-    // --- run-time -------------------------------------------------------------------------------
-    PooledObject* currentWinAnim = nullptr;
-    int currentStars = 0;
-    int targetCoins = 0;
-    std::vector<PooledObject*> coinInstances;
-    EorPhase eorPhase = EorPhase::Finished;
-    bool skipStars = false;
-    lark::Animator* panelAnim = nullptr;
-    bool coinsMultiplied = false;
-    bool jackpotOverrideDoubleCoins = false;
-    bool jackpotFull = false;
-    bool popupShownThisRound = false;
-    int starsShown = 0;
-    int coinsShown = 0;
-    bool adAvailable = false;
+    // --- run-time: EorRun ------------------------------------------------------------------------
 
     // --- links to parts that may not be in the game yet ----------------------------------------
     // The currency bar's coin icon and flyout container; unset or null: coinIcon and
@@ -161,8 +166,11 @@ private:
     void InstallBackKey();
     void RemoveBackKey();
 
-    lark::RoutineHandle sequenceIe_;
-    bool backKeyInstalled_ = false;
+    struct State {
+        lark::RoutineHandle sequenceIe;
+        bool backKeyInstalled = false;
+    };
+    lark::RunState<State> state_;
 };
 
 }  // namespace Larkmoor

@@ -71,7 +71,7 @@ bool LevelPhysicsRuns() {
 }  // namespace
 
 RoundFlow::RoundFlow() = default;
-RoundFlow::RoundFlow(const RoundFlow& _other) : Component(_other) {}
+RoundFlow::RoundFlow(const RoundFlow&) = default;
 RoundFlow::~RoundFlow() {
     Uninstall();
 }
@@ -84,7 +84,7 @@ void RoundFlow::Awake() {
 
 // The game manager may wake after this component; by now every component has.
 void RoundFlow::Start() {
-    if (installed_ && Inst == this) {
+    if (state_.installed && Inst == this) {
         Game::roundFlow = this;
         if (Game::Inst && !Game::Inst->levelPhysicsEnabled)
             Game::Inst->levelPhysicsEnabled = LevelPhysicsRuns;
@@ -96,43 +96,43 @@ void RoundFlow::OnDestroy() {
 }
 
 void RoundFlow::Install() {
-    if (installed_) return;
-    levelHooks_ = std::make_unique<RoundLevelHooks>();
-    drawingGame_ = std::make_unique<RoundDrawingGame>();
-    LevelHooks::Set(levelHooks_.get());
-    DrawingGame::Install(drawingGame_.get());
+    if (state_.installed) return;
+    state_.levelHooks = std::make_unique<RoundLevelHooks>();
+    state_.drawingGame = std::make_unique<RoundDrawingGame>();
+    LevelHooks::Set(state_.levelHooks.get());
+    DrawingGame::Install(state_.drawingGame.get());
     ScreenLinks::removeCurrentLevel = [] {
         if (Inst) Inst->RemoveCurrentLevel();
     };
     Game::roundFlow = this;
     if (Game::Inst) Game::Inst->levelPhysicsEnabled = LevelPhysicsRuns;
-    installed_ = true;
+    state_.installed = true;
 }
 
 void RoundFlow::Uninstall() {
-    if (!installed_) return;
-    if (&LevelHooks::Current() == levelHooks_.get()) LevelHooks::Set(nullptr);
-    if (&DrawingGame::Get() == drawingGame_.get()) DrawingGame::Install(nullptr);
+    if (!state_.installed) return;
+    if (&LevelHooks::Current() == state_.levelHooks.get()) LevelHooks::Set(nullptr);
+    if (&DrawingGame::Get() == state_.drawingGame.get()) DrawingGame::Install(nullptr);
     ScreenLinks::removeCurrentLevel = nullptr;
     if (Game::roundFlow == this) Game::roundFlow = nullptr;
     if (Game::Inst) Game::Inst->levelPhysicsEnabled = nullptr;
-    installed_ = false;
+    state_.installed = false;
     if (Inst == this) Inst = nullptr;
 }
 
 // --- level copies ----------------------------------------------------------------------------------
 
 uint64_t RoundFlow::Register(lark::GameObject* _copy) {
-    for (auto it = copies_.begin(); it != copies_.end();)
-        it = Live(it->first) ? std::next(it) : copies_.erase(it);
-    const uint64_t serial = nextSerial_++;
-    copies_[serial] = _copy;
+    for (auto it = state_.copies.begin(); it != state_.copies.end();)
+        it = Live(it->first) ? std::next(it) : state_.copies.erase(it);
+    const uint64_t serial = state_.nextSerial++;
+    state_.copies[serial] = _copy;
     return serial;
 }
 
 lark::GameObject* RoundFlow::Live(uint64_t _serial) const {
-    auto it = copies_.find(_serial);
-    if (it == copies_.end()) return nullptr;
+    auto it = state_.copies.find(_serial);
+    if (it == state_.copies.end()) return nullptr;
     // Someone else may have destroyed the copy: only one still at the top of the scene counts.
     const lark::Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
     if (!scene) return nullptr;
@@ -143,16 +143,16 @@ lark::GameObject* RoundFlow::Live(uint64_t _serial) const {
 
 uint64_t RoundFlow::SerialOf(const lark::GameObject* _copy) const {
     if (!_copy) return 0;
-    for (const auto& [serial, copy] : copies_)
+    for (const auto& [serial, copy] : state_.copies)
         if (copy == _copy) return serial;
     return 0;
 }
 
 void RoundFlow::DestroyCopy(lark::GameObject* _copy) {
     if (!_copy) return;
-    for (auto it = copies_.begin(); it != copies_.end(); ++it)
+    for (auto it = state_.copies.begin(); it != state_.copies.end(); ++it)
         if (it->second == _copy) {
-            copies_.erase(it);
+            state_.copies.erase(it);
             break;
         }
     // Pooled things that hang under the copy go back to their pools first: the copy is
@@ -218,8 +218,8 @@ void RoundFlow::RemoveCurrentLevel() {
     Game* game = Game::Inst;
     if (game && game->CurrentLevelSegment) DestroyCopy(game->CurrentLevelSegment);
     if (game) game->CurrentLevelSegment = nullptr;
-    goalReached_ = false;
-    levelShown_ = false;
+    state_.goalReached = false;
+    state_.levelShown = false;
 }
 
 // --- the transition --------------------------------------------------------------------------------
@@ -243,7 +243,7 @@ void RoundFlow::SegmentTransition(bool _progress, bool _skipTransition, bool _eo
         return;
     }
 
-    ++transitions_;
+    ++state_.transitions;
     Call call{_progress, _skipTransition, _eor, 0};
     if (copy) StopRoutinesOn(copy);
 
@@ -317,8 +317,8 @@ void RoundFlow::CompleteLevel(Game& _game, LevelSegment& _segment) {
     const int stars = _segment.CurrentStarsAwarded();
     const int coins = _game.CoinsForCompletion(stars, _game.CurrentStars(), links.CoinBoostActive());
     _game.SetStarRating(stars);
-    roundCoins_ = coins;
-    goalReached_ = true;
+    state_.roundCoins = coins;
+    state_.goalReached = true;
     links.PrepareEor(stars, coins, true);
 
     const int overall = _game.OverallLevelIndex();
@@ -335,28 +335,28 @@ void RoundFlow::CompleteLevel(Game& _game, LevelSegment& _segment) {
 }
 
 void RoundFlow::StartFade(float _duration, const Call& _call) {
-    fading_ = true;
-    const uint64_t fade = ++fadeSerial_;
+    state_.fading = true;
+    const uint64_t fade = ++state_.fadeSerial;
     // A newer transition replaces a running one (the fader drops its callbacks the same way).
-    if (fallbackFade_) StopRoutine(fallbackFade_);
-    fallbackFade_ = {};
+    if (state_.fallbackFade) StopRoutine(state_.fallbackFade);
+    state_.fallbackFade = {};
     if (Fader::Inst) {
         Fader::Inst->StartFade(
             _duration,
             [this, _call, fade] {
-                midpointOfFade_ = fade;
+                state_.midpointOfFade = fade;
                 FadeMidpoint(_call);
             },
             [this, _call] { FadeFinish(_call); });
         // A fader under an inactive screen cannot run: the flow must not hang on it.
-        if (Fader::Inst->isActiveAndEnabled() || midpointOfFade_ == fade) return;
+        if (Fader::Inst->isActiveAndEnabled() || state_.midpointOfFade == fade) return;
         lark::Log::Warning("The screen fader is not active; the level transition runs without it");
     }
-    fallbackFade_ = StartRoutine([](RoundFlow* self, float duration, Call call) -> lark::Routine {
+    state_.fallbackFade = StartRoutine([](RoundFlow* self, float duration, Call call) -> lark::Routine {
         if (duration > 0) co_await lark::WaitForSeconds(duration * 0.5f);
         self->FadeMidpoint(call);
         if (duration > 0) co_await lark::WaitForSeconds(duration * 0.5f);
-        self->fallbackFade_ = {};
+        self->state_.fallbackFade = {};
         self->FadeFinish(call);
     }(this, _duration, _call));
 }
@@ -394,8 +394,8 @@ void RoundFlow::FadeMidpoint(const Call& _call) {
         SegmentOf(copy)->ResetRigidbodies();
     }
     LevelSegment* segment = SegmentOf(copy);
-    goalReached_ = false;
-    levelShown_ = false;
+    state_.goalReached = false;
+    state_.levelShown = false;
 
     SpawnPlayer();
     if (const Player* player = CurrentPlayer(); player && Game::levelDeaths == player->hintPromptDeaths)
@@ -417,7 +417,7 @@ void RoundFlow::FadeMidpoint(const Call& _call) {
 
 void RoundFlow::FadeFinish(const Call& _call) {
     (void)_call;
-    fading_ = false;
+    state_.fading = false;
     if (DrawingManager::InPreviewMode()) return;
     Game* game = Game::Inst;
     LevelSegment* segment = CurrentLevel();
@@ -440,7 +440,7 @@ void RoundFlow::FadeFinish(const Call& _call) {
     if (DrawingManager::Inst) DrawingManager::Inst->SetEnabled(true);
     if (segment->HintUsed || (segment->showTutorialHint && Game::levelDeaths >= segment->numDeathsForHint))
         segment->SetHintsEnabled(true);
-    levelShown_ = true;
+    state_.levelShown = true;
 }
 
 void RoundFlow::SpawnPlayer() {

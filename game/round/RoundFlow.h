@@ -17,6 +17,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/RunState.h"
 #include "game/core/Game.h"
 #include "game/ui/panels/PanelID.h"
 
@@ -35,7 +36,7 @@ class RoundFlow : public lark::Component, public Game::RoundFlowOps {
     LARK_COMPONENT(RoundFlow)
 public:
     RoundFlow();
-    RoundFlow(const RoundFlow& _other);
+    RoundFlow(const RoundFlow&);  // defaulted where the hooks are complete
     ~RoundFlow() override;
 
     static RoundFlow* Inst;
@@ -55,14 +56,14 @@ public:
     LevelSegment* CurrentLevel() const;
     Player* CurrentPlayer() const;
     // A transition's fade is running (between its start and its finish).
-    bool Fading() const { return fading_; }
+    bool Fading() const { return state_.fading; }
     // The current copy has been shown to the player (its fade finished) at least once.
-    bool LevelShown() const { return levelShown_; }
+    bool LevelShown() const { return state_.levelShown; }
     // The current copy was completed (goal or survival time) since it was built or replayed.
-    bool GoalReached() const { return goalReached_; }
+    bool GoalReached() const { return state_.goalReached; }
     // Coins the last completion paid.
-    int RoundCoins() const { return roundCoins_; }
-    int Transitions() const { return transitions_; }
+    int RoundCoins() const { return state_.roundCoins; }
+    int Transitions() const { return state_.transitions; }
 
     // Switches from the HUD to a menu screen, or says "coming soon" when that screen has not
     // been built into the scene.
@@ -98,20 +99,22 @@ private:
     void Install();
     void Uninstall();
 
-    std::map<uint64_t, lark::GameObject*> copies_;
-    uint64_t nextSerial_ = 1;
-    bool fading_ = false;
-    bool levelShown_ = false;
-    bool goalReached_ = false;
-    int roundCoins_ = 0;
-    int transitions_ = 0;
-    bool installed_ = false;
-    uint64_t fadeSerial_ = 0;
-    uint64_t midpointOfFade_ = 0;
-    lark::RoutineHandle fallbackFade_;
-
-    std::unique_ptr<RoundLevelHooks> levelHooks_;
-    std::unique_ptr<RoundDrawingGame> drawingGame_;
+    struct State {
+        std::map<uint64_t, lark::GameObject*> copies;
+        uint64_t nextSerial = 1;
+        bool fading = false;
+        bool levelShown = false;
+        bool goalReached = false;
+        int roundCoins = 0;
+        int transitions = 0;
+        bool installed = false;
+        uint64_t fadeSerial = 0;
+        uint64_t midpointOfFade = 0;
+        lark::RoutineHandle fallbackFade;
+        std::unique_ptr<RoundLevelHooks> levelHooks;
+        std::unique_ptr<RoundDrawingGame> drawingGame;
+    };
+    lark::RunState<State> state_;
 };
 
 }  // namespace Larkmoor

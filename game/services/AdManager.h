@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/services/PlatformClock.h"
+#include "engine/scene/RunState.h"
 
 namespace lark {
 class AdsService;
@@ -75,11 +76,8 @@ private:
         lark::AdsService* service = nullptr;
         int listener = 0;
         int focusListener = 0;
-        Connection() = default;
-        Connection(const Connection&) {}
-        Connection& operator=(const Connection&) { return *this; }
     };
-    Connection connection_;
+    lark::RunState<Connection> connection_;
     // Counts rewarded adverts started, so a late reward check cannot touch a newer advert's
     // callback.
     static unsigned rewardSerial_;

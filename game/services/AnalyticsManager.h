@@ -18,6 +18,7 @@
 
 #include "engine/platformsvc/AnalyticsService.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RunState.h"
 
 namespace Larkmoor {
 
@@ -111,11 +112,8 @@ private:
 
     struct Connection {
         int focusListener = 0;
-        Connection() = default;
-        Connection(const Connection&) {}
-        Connection& operator=(const Connection&) { return *this; }
     };
-    Connection connection_;
+    lark::RunState<Connection> connection_;
     static Sent sent_;
 };
 

@@ -37,18 +37,12 @@ private:
     lark::UIText* text_ = nullptr;
 };
 
-UILocLabelText::UILocLabelText(const UILocLabelText& other)
-    : lark::Component(other),
-      row(other.row),
-      line(other.line),
-      isTranslated(other.isTranslated),
-      forceUpperCase(other.forceUpperCase) {}
-
+UILocLabelText::UILocLabelText(const UILocLabelText&) = default;
 UILocLabelText::UILocLabelText() = default;
 UILocLabelText::~UILocLabelText() = default;
 
 UILocLabelBase* UILocLabelText::label() const {
-    return label_.get();
+    return state_.label.get();
 }
 
 void UILocLabelText::Fields(lark::FieldVisitor& v) {
@@ -66,18 +60,18 @@ int UILocLabelText::ResolvedLine() const {
 }
 
 void UILocLabelText::Awake() {
-    label_ = std::make_unique<Label>(*this);
-    label_->isTranslated = isTranslated;
-    label_->csvLineNo = ResolvedLine();
-    label_->OnCreate();
+    state_.label = std::make_unique<Label>(*this);
+    state_.label->isTranslated = isTranslated;
+    state_.label->csvLineNo = ResolvedLine();
+    state_.label->OnCreate();
 }
 
 void UILocLabelText::Start() {
-    if (label_) label_->OnStart();
+    if (state_.label) state_.label->OnStart();
 }
 
 void UILocLabelText::OnDestroy() {
-    label_.reset();
+    state_.label.reset();
 }
 
 void UILocLabelText::SetLocID(LocIDs _id) {
@@ -87,16 +81,16 @@ void UILocLabelText::SetLocID(LocIDs _id) {
 
 void UILocLabelText::SetCSVLineNo(int _csvLineNo) {
     line = _csvLineNo;
-    if (label_) label_->SetCSVLineNo(_csvLineNo);
+    if (state_.label) state_.label->SetCSVLineNo(_csvLineNo);
 }
 
 void UILocLabelText::SetSubstituteStrings(std::vector<std::optional<std::string>> _strings,
                                           bool _refreshText) {
-    if (label_) label_->SetSubstituteStrings(std::move(_strings), _refreshText);
+    if (state_.label) state_.label->SetSubstituteStrings(std::move(_strings), _refreshText);
 }
 
 void UILocLabelText::Refresh() {
-    if (label_) label_->Refresh();
+    if (state_.label) state_.label->Refresh();
 }
 
 void ApplyLanguageFace(LocLanguages _language) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/RunState.h"
 #include "game/loc/LocIDs.h"
 #include "game/loc/LocLanguages.h"
 #include "game/loc/UILocLabelBase.h"
@@ -25,7 +26,7 @@ class UILocLabelText : public lark::Component {
     LARK_COMPONENT(UILocLabelText)
 public:
     UILocLabelText();
-    UILocLabelText(const UILocLabelText& other);
+    UILocLabelText(const UILocLabelText&);  // defaulted where the label is complete
     ~UILocLabelText() override;
 
     // Authored: a LocIDs member name, or a row number when no name is given.
@@ -49,7 +50,11 @@ public:
 private:
     class Label;
     int ResolvedLine() const;
-    std::unique_ptr<Label> label_;
+
+    struct State {
+        std::unique_ptr<Label> label;
+    };
+    lark::RunState<State> state_;
 };
 
 // Every label's face follows the language: Latin, Cyrillic and Greek share one face; Chinese,

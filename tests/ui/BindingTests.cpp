@@ -209,7 +209,7 @@ TEST_F(BindingTest, EnableSwitchFirstValueAppliesInFullThenOnlyChanges) {
     auto* other = second->AddComponent<EnableSwitch>();
     other->type = EnableSwitch::DataField::MuteMusicButton;
     second->SetActive(true);
-    EXPECT_TRUE(other->fieldEnabled);
+    EXPECT_TRUE(other->FieldEnabled());
     EXPECT_EQ(initialCalls, 1);
 }
 

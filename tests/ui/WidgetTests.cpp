@@ -144,7 +144,7 @@ TEST_F(CarouselTest, FastReleaseSettlesUntilSlowThenSnapsToTheNearestItem) {
     selected.clear();
     runtime.RunFrames(30, kFrame);  // half a second later: still gliding faster than 200 per second
     EXPECT_TRUE(snap->Moving);
-    EXPECT_GT(std::fabs(scroll->velocity.x), 200.0f);
+    EXPECT_GT(std::fabs(scroll->velocity().x), 200.0f);
     EXPECT_TRUE(selected.empty() || selected.back() == snap->closestIndex);
     runtime.RunFrames(180, kFrame);
     EXPECT_FALSE(snap->Moving);

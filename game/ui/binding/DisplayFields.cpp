@@ -73,18 +73,18 @@ std::string FormatTimeField(TimeSpan _value) {
 // --- IntField, FloatField, TimeField, TextFieldNoLoc: a text element on the same object ----
 
 void IntField::UpdateField(const int& _value) {
-    if (fieldText) fieldText->SetText(prefix + FormatIntField(_value) + suffix);
+    if (state_.fieldText) state_.fieldText->SetText(prefix + FormatIntField(_value) + suffix);
 }
 void IntField::HideField() {
-    SetObjectActive(fieldText, false);
+    SetObjectActive(state_.fieldText, false);
 }
 void IntField::ShowField() {
-    SetObjectActive(fieldText, true);
+    SetObjectActive(state_.fieldText, true);
 }
 void IntField::OnEnable() {
-    if (fieldText) return;
-    fieldText = GetComponent<lark::UIText>();
-    if (fieldText) RegisterDisplayField(this, fieldText, type);
+    if (state_.fieldText) return;
+    state_.fieldText = GetComponent<lark::UIText>();
+    if (state_.fieldText) RegisterDisplayField(this, state_.fieldText, type);
 }
 void IntField::Fields(lark::FieldVisitor& v) {
     v.Field("type", type);
@@ -93,18 +93,18 @@ void IntField::Fields(lark::FieldVisitor& v) {
 }
 
 void FloatField::UpdateField(const float& _value) {
-    if (fieldText) fieldText->SetText(prefix + FormatFloatField(_value) + suffix);
+    if (state_.fieldText) state_.fieldText->SetText(prefix + FormatFloatField(_value) + suffix);
 }
 void FloatField::HideField() {
-    SetObjectActive(fieldText, false);
+    SetObjectActive(state_.fieldText, false);
 }
 void FloatField::ShowField() {
-    SetObjectActive(fieldText, true);
+    SetObjectActive(state_.fieldText, true);
 }
 void FloatField::OnEnable() {
-    if (fieldText) return;
-    fieldText = GetComponent<lark::UIText>();
-    if (fieldText) RegisterDisplayField(this, fieldText, type);
+    if (state_.fieldText) return;
+    state_.fieldText = GetComponent<lark::UIText>();
+    if (state_.fieldText) RegisterDisplayField(this, state_.fieldText, type);
 }
 void FloatField::Fields(lark::FieldVisitor& v) {
     v.Field("type", type);
@@ -113,36 +113,36 @@ void FloatField::Fields(lark::FieldVisitor& v) {
 }
 
 void TimeField::UpdateField(const TimeSpan& _value) {
-    if (text) text->SetText(FormatTimeField(_value));
+    if (state_.text) state_.text->SetText(FormatTimeField(_value));
 }
 void TimeField::HideField() {
-    SetObjectActive(text, false);
+    SetObjectActive(state_.text, false);
 }
 void TimeField::ShowField() {
-    SetObjectActive(text, true);
+    SetObjectActive(state_.text, true);
 }
 void TimeField::OnEnable() {
-    if (text) return;
-    text = GetComponent<lark::UIText>();
-    if (text) RegisterDisplayField(this, text, type);
+    if (state_.text) return;
+    state_.text = GetComponent<lark::UIText>();
+    if (state_.text) RegisterDisplayField(this, state_.text, type);
 }
 void TimeField::Fields(lark::FieldVisitor& v) {
     v.Field("type", type);
 }
 
 void TextFieldNoLoc::UpdateField(const std::string& _value) {
-    if (uiText) uiText->SetText(_value);
+    if (state_.uiText) state_.uiText->SetText(_value);
 }
 void TextFieldNoLoc::HideField() {
-    SetObjectActive(uiText, false);
+    SetObjectActive(state_.uiText, false);
 }
 void TextFieldNoLoc::ShowField() {
-    SetObjectActive(uiText, true);
+    SetObjectActive(state_.uiText, true);
 }
 void TextFieldNoLoc::OnEnable() {
-    if (uiText) return;
-    uiText = GetComponent<lark::UIText>();
-    if (uiText) RegisterDisplayField(this, uiText, type);
+    if (state_.uiText) return;
+    state_.uiText = GetComponent<lark::UIText>();
+    if (state_.uiText) RegisterDisplayField(this, state_.uiText, type);
 }
 void TextFieldNoLoc::Fields(lark::FieldVisitor& v) {
     v.Field("type", type);
@@ -151,24 +151,24 @@ void TextFieldNoLoc::Fields(lark::FieldVisitor& v) {
 // --- TextField: a localised label ----------------------------------------------------------
 
 void TextField::UpdateField(const LocIDs& _value) {
-    if (_value == LocIDs::None || !uiLoctextlabel) return;
-    uiLoctextlabel->SetCSVLineNo(ToRow(_value));
-    uiLoctextlabel->Refresh();
+    if (_value == LocIDs::None || !state_.uiLoctextlabel) return;
+    state_.uiLoctextlabel->SetCSVLineNo(ToRow(_value));
+    state_.uiLoctextlabel->Refresh();
 }
 void TextField::HideField() {
-    SetObjectActive(dynamic_cast<lark::Component*>(uiLoctextlabel), false);
+    SetObjectActive(dynamic_cast<lark::Component*>(state_.uiLoctextlabel), false);
 }
 void TextField::ShowField() {
-    SetObjectActive(dynamic_cast<lark::Component*>(uiLoctextlabel), true);
+    SetObjectActive(dynamic_cast<lark::Component*>(state_.uiLoctextlabel), true);
 }
 void TextField::OnEnable() {
-    if (uiLoctextlabel || !gameObject()) return;
+    if (state_.uiLoctextlabel || !gameObject()) return;
     for (auto& c : gameObject()->components())
         if (auto* label = dynamic_cast<UILocLabelBase*>(c.get()); label && !c->destroyed()) {
-            uiLoctextlabel = label;
+            state_.uiLoctextlabel = label;
             break;
         }
-    if (uiLoctextlabel) RegisterDisplayField(this, uiLoctextlabel, type);
+    if (state_.uiLoctextlabel) RegisterDisplayField(this, state_.uiLoctextlabel, type);
 }
 void TextField::Fields(lark::FieldVisitor& v) {
     v.Field("type", type);
@@ -181,29 +181,22 @@ void AnimSwitchSpec::Fields(lark::FieldVisitor& v) {
     v.Field("animName", animName);
 }
 
-EnableSwitch::EnableSwitch(const EnableSwitch& _other)
-    : UiHookup(_other),
-      enabledStateObjects(_other.enabledStateObjects),
-      enabledStateComponents(_other.enabledStateComponents),
-      disabledStateObjects(_other.disabledStateObjects),
-      enabledStateAnimations(_other.enabledStateAnimations),
-      disabledStateAnimations(_other.disabledStateAnimations) {}
-
 void EnableSwitch::OnEnable() {
     if (!initialised) {
         initialised = true;
         if (publishInitialValues) publishInitialValues();
     }
-    if (!registered) {
-        registered = true;
+    if (!state_.registered) {
+        state_.registered = true;
         RegisterDisplayField(this, nullptr, type);
         return;
     }
-    for (auto& spec : fieldEnabled ? enabledStateAnimations : disabledStateAnimations) PlayWhenEnabled(spec);
+    for (auto& spec : state_.fieldEnabled ? enabledStateAnimations : disabledStateAnimations)
+        PlayWhenEnabled(spec);
 }
 
 void EnableSwitch::SetEnabled(bool _enabled) {
-    if (_enabled == fieldEnabled && !firstSwitch) return;
+    if (_enabled == state_.fieldEnabled && !state_.firstSwitch) return;
     for (auto* o : enabledStateObjects)
         if (o) o->SetActive(_enabled);
     for (auto* c : enabledStateComponents)
@@ -211,8 +204,8 @@ void EnableSwitch::SetEnabled(bool _enabled) {
     for (auto* o : disabledStateObjects)
         if (o) o->SetActive(!_enabled);
     for (auto& spec : _enabled ? enabledStateAnimations : disabledStateAnimations) PlayWhenEnabled(spec);
-    firstSwitch = false;
-    fieldEnabled = _enabled;
+    state_.firstSwitch = false;
+    state_.fieldEnabled = _enabled;
 }
 
 namespace {
@@ -242,37 +235,37 @@ void EnableSwitch::Fields(lark::FieldVisitor& v) {
 void ColourField::UpdateField(const std::optional<lark::Color>& _value) {
     // The colour applies at once, whether or not this object is active.
     if (!_value) return;
-    if (fieldGraphic) fieldGraphic->color = *_value;
-    if (fieldOutline) fieldOutline->effectColor = *_value;
-    if (fieldShadow) fieldShadow->effectColor = *_value;
-    if (fieldPfx) fieldPfx->SetStartColor(*_value);
+    if (state_.fieldGraphic) state_.fieldGraphic->color = *_value;
+    if (state_.fieldOutline) state_.fieldOutline->effectColor = *_value;
+    if (state_.fieldShadow) state_.fieldShadow->effectColor = *_value;
+    if (state_.fieldPfx) state_.fieldPfx->SetStartColor(*_value);
 }
 
 void ColourField::OnEnable() {
     switch (fieldType) {
         case FieldType::TextOutline:
-            if (fieldOutline) return;
-            fieldOutline = GetComponent<lark::UIOutline>();
+            if (state_.fieldOutline) return;
+            state_.fieldOutline = GetComponent<lark::UIOutline>();
             break;
         case FieldType::TextShadow:
-            if (fieldShadow) return;
-            fieldShadow = GetComponent<lark::UIShadow>();
+            if (state_.fieldShadow) return;
+            state_.fieldShadow = GetComponent<lark::UIShadow>();
             break;
         case FieldType::Pfx:
-            if (fieldPfx || !gameObject()) return;
+            if (state_.fieldPfx || !gameObject()) return;
             for (auto& c : gameObject()->components())
                 if (auto* r = dynamic_cast<lark::ColorReceiver*>(c.get())) {
-                    fieldPfx = r;
+                    state_.fieldPfx = r;
                     break;
                 }
             break;
         case FieldType::Image:
         case FieldType::Text:
-            if (fieldGraphic) return;
+            if (state_.fieldGraphic) return;
             if (fieldType == FieldType::Text)
-                fieldGraphic = GetComponent<lark::UIText>();
+                state_.fieldGraphic = GetComponent<lark::UIText>();
             else
-                fieldGraphic = GetComponent<lark::UIImage>();
+                state_.fieldGraphic = GetComponent<lark::UIImage>();
             break;
         default:
             return;
@@ -288,7 +281,7 @@ void ColourField::Fields(lark::FieldVisitor& v) {
 // --- AnimationField --------------------------------------------------------------------------
 
 void AnimationField::UpdateField(const std::string& _value) {
-    if (anim) anim->SetTrigger(_value);
+    if (state_.anim) state_.anim->SetTrigger(_value);
 }
 void AnimationField::HideField() {
     if (gameObject()) gameObject()->SetActive(false);
@@ -297,13 +290,13 @@ void AnimationField::ShowField() {
     if (gameObject()) gameObject()->SetActive(true);
 }
 void AnimationField::OnEnable() {
-    if (anim) return;
-    anim = GetComponent<lark::Animator>();
-    if (anim) RegisterDisplayField(this, anim, type);
+    if (state_.anim) return;
+    state_.anim = GetComponent<lark::Animator>();
+    if (state_.anim) RegisterDisplayField(this, state_.anim, type);
 }
 void AnimationField::OnDisable() {
-    if (!anim) return;
-    anim = nullptr;
+    if (!state_.anim) return;
+    state_.anim = nullptr;
     UnRegisterDisplayField(this, type);
 }
 void AnimationField::Fields(lark::FieldVisitor& v) {
@@ -325,8 +318,8 @@ void GenericField::ShowField() {
         if (o) o->SetActive(true);
 }
 void GenericField::OnEnable() {
-    if (registered) return;
-    registered = true;
+    if (state_.registered) return;
+    state_.registered = true;
     RegisterDisplayField(this, &gameObjects, type);
 }
 void GenericField::Fields(lark::FieldVisitor& v) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/RunState.h"
 #include "game/ui/binding/DataFields.h"
 #include "game/ui/binding/UiHookup.h"
 
@@ -34,50 +35,58 @@ class IntField : public UiHookup<IntFieldDataField, lark::UIText*, int> {
     LARK_COMPONENT(IntField)
 public:
     using DataField = IntFieldDataField;
-    IntField() = default;
-    IntField(const IntField& _other) : UiHookup(_other), prefix(_other.prefix), suffix(_other.suffix) {}
 
     std::string prefix, suffix;
-    lark::UIText* fieldText = nullptr;
 
     void UpdateField(const int& _value) override;
     void HideField() override;
     void ShowField() override;
     void OnEnable() override;
     void Fields(lark::FieldVisitor& v) override;
+
+private:
+    struct State {
+        lark::UIText* fieldText = nullptr;
+    };
+    lark::RunState<State> state_;
 };
 
 class FloatField : public UiHookup<FloatFieldDataField, lark::UIText*, float> {
     LARK_COMPONENT(FloatField)
 public:
     using DataField = FloatFieldDataField;
-    FloatField() = default;
-    FloatField(const FloatField& _other) : UiHookup(_other), prefix(_other.prefix), suffix(_other.suffix) {}
 
     std::string prefix, suffix;
-    lark::UIText* fieldText = nullptr;
 
     void UpdateField(const float& _value) override;
     void HideField() override;
     void ShowField() override;
     void OnEnable() override;
     void Fields(lark::FieldVisitor& v) override;
+
+private:
+    struct State {
+        lark::UIText* fieldText = nullptr;
+    };
+    lark::RunState<State> state_;
 };
 
 class TimeField : public UiHookup<TimeFieldDataField, lark::UIText*, TimeSpan> {
     LARK_COMPONENT(TimeField)
 public:
     using DataField = TimeFieldDataField;
-    TimeField() = default;
-    TimeField(const TimeField& _other) : UiHookup(_other) {}
-
-    lark::UIText* text = nullptr;
 
     void UpdateField(const TimeSpan& _value) override;
     void HideField() override;
     void ShowField() override;
     void OnEnable() override;
     void Fields(lark::FieldVisitor& v) override;
+
+private:
+    struct State {
+        lark::UIText* text = nullptr;
+    };
+    lark::RunState<State> state_;
 };
 
 // Shows a row of the text table through the localised label on its object.
@@ -85,16 +94,18 @@ class TextField : public UiHookup<TextFieldDataField, UILocLabelBase*, LocIDs> {
     LARK_COMPONENT(TextField)
 public:
     using DataField = TextFieldDataField;
-    TextField() = default;
-    TextField(const TextField& _other) : UiHookup(_other) {}
-
-    UILocLabelBase* uiLoctextlabel = nullptr;
 
     void UpdateField(const LocIDs& _value) override;
     void HideField() override;
     void ShowField() override;
     void OnEnable() override;
     void Fields(lark::FieldVisitor& v) override;
+
+private:
+    struct State {
+        UILocLabelBase* uiLoctextlabel = nullptr;
+    };
+    lark::RunState<State> state_;
 };
 
 // Same ids as TextField, a hub of its own, showing plain text.
@@ -102,16 +113,18 @@ class TextFieldNoLoc : public UiHookup<TextFieldDataField, lark::UIText*, std::s
     LARK_COMPONENT(TextFieldNoLoc)
 public:
     using DataField = TextFieldDataField;
-    TextFieldNoLoc() = default;
-    TextFieldNoLoc(const TextFieldNoLoc& _other) : UiHookup(_other) {}
-
-    lark::UIText* uiText = nullptr;
 
     void UpdateField(const std::string& _value) override;
     void HideField() override;
     void ShowField() override;
     void OnEnable() override;
     void Fields(lark::FieldVisitor& v) override;
+
+private:
+    struct State {
+        lark::UIText* uiText = nullptr;
+    };
+    lark::RunState<State> state_;
 };
 
 struct AnimSwitchSpec {
@@ -125,17 +138,12 @@ class EnableSwitch : public UiHookup<EnableSwitchDataField, lark::Component*, bo
     LARK_COMPONENT(EnableSwitch)
 public:
     using DataField = EnableSwitchDataField;
-    EnableSwitch() = default;
-    EnableSwitch(const EnableSwitch& _other);
 
     std::vector<lark::GameObject*> enabledStateObjects;
     std::vector<lark::Component*> enabledStateComponents;
     std::vector<lark::GameObject*> disabledStateObjects;
     std::vector<AnimSwitchSpec> enabledStateAnimations;
     std::vector<AnimSwitchSpec> disabledStateAnimations;
-    bool registered = false;
-    bool firstSwitch = true;
-    bool fieldEnabled = false;
 
     // Shared by every switch: whether the initial values were published yet.
     static inline bool initialised = false;
@@ -144,6 +152,8 @@ public:
     static inline std::function<void()> publishInitialValues;
 
     void SetEnabled(bool _enabled);
+    // The value last switched to.
+    bool FieldEnabled() const { return state_.fieldEnabled; }
 
     void UpdateField(const bool& _value) override { SetEnabled(_value); }
     void HideField() override {}
@@ -153,6 +163,13 @@ public:
 
 private:
     void PlayWhenEnabled(const AnimSwitchSpec& _spec);
+
+    struct State {
+        bool registered = false;
+        bool firstSwitch = true;
+        bool fieldEnabled = false;
+    };
+    lark::RunState<State> state_;
 };
 
 class ColourField : public UiHookup<ColourFieldDataField, lark::Component*, std::optional<lark::Color>> {
@@ -160,20 +177,23 @@ class ColourField : public UiHookup<ColourFieldDataField, lark::Component*, std:
 public:
     using DataField = ColourFieldDataField;
     enum class FieldType { Image = 0, Text = 1, TextOutline = 2, TextShadow = 3, Pfx = 4 };
-    ColourField() = default;
-    ColourField(const ColourField& _other) : UiHookup(_other), fieldType(_other.fieldType) {}
 
     FieldType fieldType = FieldType::Image;
-    lark::Graphic* fieldGraphic = nullptr;
-    lark::UIOutline* fieldOutline = nullptr;
-    lark::UIShadow* fieldShadow = nullptr;
-    lark::ColorReceiver* fieldPfx = nullptr;
 
     void UpdateField(const std::optional<lark::Color>& _value) override;
     void HideField() override {}
     void ShowField() override {}
     void OnEnable() override;
     void Fields(lark::FieldVisitor& v) override;
+
+private:
+    struct State {
+        lark::Graphic* fieldGraphic = nullptr;
+        lark::UIOutline* fieldOutline = nullptr;
+        lark::UIShadow* fieldShadow = nullptr;
+        lark::ColorReceiver* fieldPfx = nullptr;
+    };
+    lark::RunState<State> state_;
 };
 
 // Sets a trigger on its animation controller for every published name.
@@ -181,10 +201,6 @@ class AnimationField : public UiHookup<AnimationFieldDataField, lark::Animator*,
     LARK_COMPONENT(AnimationField)
 public:
     using DataField = AnimationFieldDataField;
-    AnimationField() = default;
-    AnimationField(const AnimationField& _other) : UiHookup(_other) {}
-
-    lark::Animator* anim = nullptr;
 
     void UpdateField(const std::string& _value) override;
     void HideField() override;
@@ -192,6 +208,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Fields(lark::FieldVisitor& v) override;
+
+private:
+    struct State {
+        lark::Animator* anim = nullptr;
+    };
+    lark::RunState<State> state_;
 };
 
 using GenericFieldCallback = std::function<void(lark::GameObject*)>;
@@ -202,17 +224,20 @@ class GenericField
     LARK_COMPONENT(GenericField)
 public:
     using DataField = GenericFieldDataField;
-    GenericField() = default;
-    GenericField(const GenericField& _other) : UiHookup(_other), gameObjects(_other.gameObjects) {}
 
     std::vector<lark::GameObject*> gameObjects;
-    bool registered = false;
 
     void UpdateField(const GenericFieldCallback& _value) override;
     void HideField() override;
     void ShowField() override;
     void OnEnable() override;
     void Fields(lark::FieldVisitor& v) override;
+
+private:
+    struct State {
+        bool registered = false;
+    };
+    lark::RunState<State> state_;
 };
 
 }  // namespace Larkmoor

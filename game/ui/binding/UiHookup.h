@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/RunState.h"
 
 namespace Larkmoor {
 
@@ -196,7 +197,7 @@ public:
         bool known = false;
         for (auto& e : set) known = known || e == element;
         if (!known) set.push_back(element);
-        display->registeredIds_.push_back(id);
+        display->registration_.registeredIds.push_back(id);
     }
     // Later values no longer reach the display; its hide/show listeners and element stay.
     static void UnRegisterDisplayField(UiHookup* display, DataField id) {
@@ -222,8 +223,6 @@ public:
 
 protected:
     UiHookup() = default;
-    // A copy is a fresh display: it registers on its own when it becomes active.
-    UiHookup(const UiHookup& other) : lark::Component(other), type(other.type) {}
 
     void OnDestroy() override { Detach(); }
 
@@ -247,7 +246,7 @@ private:
     }
     // A destroyed display is never called again.
     void Detach() {
-        for (DataField id : registeredIds_) {
+        for (DataField id : registration_.registeredIds) {
             auto& s = S();
             if (auto it = s.fieldUpdaters.find(id); it != s.fieldUpdaters.end())
                 it->second.RemoveListener(this);
@@ -255,10 +254,14 @@ private:
             if (auto it = s.fieldShowers.find(id); it != s.fieldShowers.end())
                 it->second.RemoveListener(this);
         }
-        registeredIds_.clear();
+        registration_.registeredIds.clear();
     }
 
-    std::vector<DataField> registeredIds_;
+    // A copy is a fresh display: it registers on its own when it becomes active.
+    struct State {
+        std::vector<DataField> registeredIds;
+    };
+    lark::RunState<State> registration_;
 };
 
 }  // namespace Larkmoor

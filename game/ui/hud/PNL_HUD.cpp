@@ -50,37 +50,6 @@ bool QueuePopup(PopupIDs _id) {
 
 }  // namespace
 
-PNL_HUD::PNL_HUD(const PNL_HUD& _other)
-    : Component(_other),
-      ILevelHud(_other),
-      EraserTutorialHud(_other),
-      LeadDisplay(_other),
-      countdownText(_other.countdownText),
-      levelText(_other.levelText),
-      leadSlider(_other.leadSlider),
-      leadSliderRt(_other.leadSliderRt),
-      starMarkerAnim2(_other.starMarkerAnim2),
-      starMarkerAnim3(_other.starMarkerAnim3),
-      starMarkerRt2(_other.starMarkerRt2),
-      starMarkerRt3(_other.starMarkerRt3),
-      drawingBtnAnim(_other.drawingBtnAnim),
-      erasingBtnAnim(_other.erasingBtnAnim),
-      hintButtonAnim(_other.hintButtonAnim),
-      hintPfx(_other.hintPfx),
-      eraserButton(_other.eraserButton),
-      eraserPulseScale(_other.eraserPulseScale),
-      eraserPulseSpeed(_other.eraserPulseSpeed),
-      eraserSpeed(_other.eraserSpeed),
-      scratchieDisplay(_other.scratchieDisplay),
-      scratchieFlyoutPrefab(_other.scratchieFlyoutPrefab),
-      flyoutLayer(_other.flyoutLayer),
-      flyoutFlyDuration(_other.flyoutFlyDuration),
-      flyoutInterval(_other.flyoutInterval),
-      flyoutMinStrayX(_other.flyoutMinStrayX),
-      flyoutMaxStrayX(_other.flyoutMaxStrayX),
-      comingSoon(_other.comingSoon),
-      hintCountText(_other.hintCountText) {}
-
 PNL_HUD::~PNL_HUD() {
     Uninstall();
 }
@@ -116,8 +85,8 @@ void PNL_HUD::Fields(lark::FieldVisitor& _v) {
 // --- life cycle ----------------------------------------------------------------------------------
 
 void PNL_HUD::Install() {
-    if (installed_) return;
-    installed_ = true;
+    if (state_.installed) return;
+    state_.installed = true;
     Inst = this;
     ILevelHud::Set(this);
     EraserTutorialHud::current = this;
@@ -125,8 +94,8 @@ void PNL_HUD::Install() {
 }
 
 void PNL_HUD::Uninstall() {
-    if (!installed_) return;
-    installed_ = false;
+    if (!state_.installed) return;
+    state_.installed = false;
     if (Inst == this) Inst = nullptr;
     if (&ILevelHud::Current() == this) ILevelHud::Set(nullptr);
     if (EraserTutorialHud::current == this) EraserTutorialHud::current = nullptr;

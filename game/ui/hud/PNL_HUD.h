@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/RunState.h"
 #include "game/core/Game.h"
 #include "game/drawing/Undrawable.h"
 #include "game/level/LevelHooks.h"
@@ -32,11 +33,21 @@ class ComingSoonNotice;
 class LevelSegment;
 class ScreenLabel;
 
-class PNL_HUD : public lark::Component, public ILevelHud, public EraserTutorialHud, public LeadDisplay {
+// What the HUD has shown of the running level; a copy starts from these.
+struct HudRun {
+    lark::Vec3 initEraserBtnScale{1, 1, 1};
+    int prevStars = 3;
+    lark::RoutineHandle eraserFtueIe;
+    bool hintNotification = false;
+};
+
+class PNL_HUD : public lark::Component,
+                public ILevelHud,
+                public EraserTutorialHud,
+                public LeadDisplay,
+                public lark::RunState<HudRun> {
     LARK_COMPONENT(PNL_HUD)
 public:
-    PNL_HUD() = default;
-    PNL_HUD(const PNL_HUD& _other);
     ~PNL_HUD() override;
 
     static PNL_HUD* Inst;
@@ -69,12 +80,7 @@ public:
     // Shows the hint count (an IntField on HintsAvailable is put on it when the HUD wakes).
     lark::UIText* hintCountText = nullptr;
 
-    // --- run-time -------------------------------------------------------------------------------
-    lark::Vec3 initEraserBtnScale{1, 1, 1};
-    int prevStars = 3;
-    lark::RoutineHandle eraserFtueIe;
-    bool hintNotification = false;
-    // EraserFtueActive: class-wide, shared with the tutorial's trigger zones.
+    // --- run-time: HudRun; EraserFtueActive is class-wide, shared with the tutorial's zones ----
 
     // --- links (see also ScreenLinks) -----------------------------------------------------------
     // Stars the current level would award now; unset: the level copy answers (3 without one).
@@ -114,7 +120,11 @@ private:
     lark::Routine EraserFtueCr(lark::Vec2 _origin, lark::Vec2 _target);
     void Install();
     void Uninstall();
-    bool installed_ = false;
+
+    struct State {
+        bool installed = false;
+    };
+    lark::RunState<State> state_;
 };
 
 }  // namespace Larkmoor

@@ -329,13 +329,6 @@ void ApplyTextLanguage() {
     lark::UIText::SetLanguage(t);
 }
 
-MenuLocText::MenuLocText(const MenuLocText& _other)
-    : Component(_other), UILocLabelBase("MenuLocText"), key(_other.key) {
-    csvLineNo = _other.csvLineNo;
-    substituteStrings = _other.substituteStrings;
-    isTranslated = _other.isTranslated;
-}
-
 void MenuLocText::SetKey(std::string_view _key) {
     key = std::string(_key);
     if (int row = LocRowForKey(key); row > 0) csvLineNo = row;

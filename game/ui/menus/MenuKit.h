@@ -100,7 +100,6 @@ class MenuLocText : public lark::Component, public UILocLabelBase {
     LARK_COMPONENT(MenuLocText)
 public:
     MenuLocText() : UILocLabelBase("MenuLocText") {}
-    MenuLocText(const MenuLocText& _other);
 
     std::string key;  // the row's key in the table's first column (rows are found by key)
 

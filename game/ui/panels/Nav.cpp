@@ -31,15 +31,6 @@ void NavMenuPanel::Fields(lark::FieldVisitor& v) {
     v.Event("backButtonEvent", backButtonEvent.authored);
 }
 
-PNL_Nav::PNL_Nav(const PNL_Nav& _other)
-    : Component(_other),
-      homeButton(_other.homeButton),
-      settingsButton(_other.settingsButton),
-      backButton(_other.backButton),
-      coinBoostButton(_other.coinBoostButton),
-      freePenButton(_other.freePenButton),
-      freePenImage(_other.freePenImage) {}
-
 PNL_Nav::~PNL_Nav() {
     if (Inst == this) {
         Inst = nullptr;
@@ -52,7 +43,7 @@ void PNL_Nav::Awake() {
 }
 
 void PNL_Nav::Show(NavMenuPanel* _nav) {
-    prevNavMenuPanel = CurrentNavMenuPanel;
+    state_.prevNavMenuPanel = CurrentNavMenuPanel;
     CurrentNavMenuPanel = _nav;
     if (!_nav) return;
     const bool eor = Ask(hooks.eorActive);
@@ -117,7 +108,7 @@ void PNL_Nav::BtnBack() {
         return;
     }
     nav->backButtonEvent.Invoke();
-    if (nav->usePrevNavPanelOnBack) Show(prevNavMenuPanel);
+    if (nav->usePrevNavPanelOnBack) Show(state_.prevNavMenuPanel);
 }
 
 void PNL_Nav::Fields(lark::FieldVisitor& v) {

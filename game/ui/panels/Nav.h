@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/RunState.h"
 #include "game/ui/UIEvent.h"
 #include "game/ui/panels/PanelID.h"
 
@@ -37,8 +38,6 @@ public:
 class PNL_Nav : public lark::Component {
     LARK_COMPONENT(PNL_Nav)
 public:
-    PNL_Nav() = default;
-    PNL_Nav(const PNL_Nav& _other);
     ~PNL_Nav() override;
 
     static inline PNL_Nav* Inst = nullptr;
@@ -50,7 +49,6 @@ public:
     lark::GameObject* coinBoostButton = nullptr;
     lark::GameObject* freePenButton = nullptr;
     lark::UIImage* freePenImage = nullptr;
-    NavMenuPanel* prevNavMenuPanel = nullptr;
 
     // What the bar asks of other parts of the game; each unset hook answers "no".
     struct Hooks {
@@ -72,6 +70,12 @@ public:
     void Awake() override;
     void Update() override;
     void Fields(lark::FieldVisitor& v) override;
+
+private:
+    struct State {
+        NavMenuPanel* prevNavMenuPanel = nullptr;
+    };
+    lark::RunState<State> state_;
 };
 
 }  // namespace Larkmoor

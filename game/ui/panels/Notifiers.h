@@ -73,8 +73,6 @@ enum class ScreenCoverIDs { Main = 0, Length = 1 };
 class ScreenCover : public lark::Component {
     LARK_COMPONENT(ScreenCover)
 public:
-    ScreenCover() = default;
-    ScreenCover(const ScreenCover& _other) : Component(_other), id(_other.id) {}
     ~ScreenCover() override;
 
     static constexpr float defaultFadeTime = 0.5f;
@@ -142,15 +140,6 @@ enum class UIBackgroundIDs { MainMenu = 0, Characters = 1 };
 class UI3DBackground : public lark::Component {
     LARK_COMPONENT(UI3DBackground)
 public:
-    UI3DBackground() = default;
-    UI3DBackground(const UI3DBackground& _other)
-        : Component(_other),
-          disableOnAwake(_other.disableOnAwake),
-          cameraAnimator(_other.cameraAnimator),
-          backgroundContainer(_other.backgroundContainer),
-          onBGEnabled(_other.onBGEnabled),
-          onBGDisabled(_other.onBGDisabled),
-          location(_other.location) {}
     ~UI3DBackground() override;
 
     static inline UI3DBackground* Instance = nullptr;

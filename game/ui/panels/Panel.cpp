@@ -31,18 +31,6 @@ void PanelIdList(lark::FieldVisitor& v, const char* _name, std::vector<PanelID>&
 
 // --- Panel -----------------------------------------------------------------------------------
 
-Panel::Panel(const Panel& _other)
-    : Component(_other),
-      id(_other.id),
-      sendAnalyticsOnVisit(_other.sendAnalyticsOnVisit),
-      addToNavigationHistory(_other.addToNavigationHistory),
-      enableObjectsOnEnable(_other.enableObjectsOnEnable),
-      otherPanelsToShow(_other.otherPanelsToShow),
-      otherPanelsToNotShow(_other.otherPanelsToNotShow),
-      onTransitionOn(_other.onTransitionOn),
-      otherPanelsToDisableWithThis(_other.otherPanelsToDisableWithThis),
-      onTransitionOff(_other.onTransitionOff) {}
-
 bool Panel::EnsureAnimator() {
     if (!anim) anim = GetComponent<lark::Animator>();
     if (!anim) {

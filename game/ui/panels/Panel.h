@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/RunState.h"
 #include "game/ui/UIEvent.h"
 #include "game/ui/panels/PanelID.h"
 
@@ -38,16 +39,22 @@ public:
     virtual void InitialiseRatePrompt() = 0;
 };
 
-class Panel : public lark::Component {
+// What showing and hiding a panel has found and set up; a copy starts from these.
+struct PanelRun {
+    std::function<void()> disableCallback;
+    lark::Animator* anim = nullptr;
+    lark::CanvasGroup* canvasGroup = nullptr;
+    bool startupComplete = false;
+    NavMenuPanel* navMenuPanel = nullptr;
+};
+
+class Panel : public lark::Component, public lark::RunState<PanelRun> {
     LARK_COMPONENT(Panel)
 public:
     static constexpr const char* kOn = "On";
     static constexpr const char* kOnIdle = "OnIdle";
     static constexpr const char* kOff = "Off";
     static constexpr const char* kOffIdle = "OffIdle";
-
-    Panel() = default;
-    Panel(const Panel& _other);
 
     PanelID id = PanelID::Popups;
     bool sendAnalyticsOnVisit = false;
@@ -58,11 +65,6 @@ public:
     UIEvent onTransitionOn;
     std::vector<PanelID> otherPanelsToDisableWithThis;
     UIEvent onTransitionOff;
-    std::function<void()> disableCallback;
-    lark::Animator* anim = nullptr;
-    lark::CanvasGroup* canvasGroup = nullptr;
-    bool startupComplete = false;
-    NavMenuPanel* navMenuPanel = nullptr;
 
     void Init();
     void Transition(std::string_view _name);
@@ -85,15 +87,16 @@ private:
     void HideNow();
 };
 
-class PanelManager : public lark::Component {
+// The panels found in the scene and the way the player came; a copy starts from these.
+struct PanelManagerRun {
+    RatePromptBase* rateMe = nullptr;
+    std::vector<Panel*> panels;       // indexed by PanelID
+    std::vector<PanelID> navHistory;  // back is the top
+};
+
+class PanelManager : public lark::Component, public lark::RunState<PanelManagerRun> {
     LARK_COMPONENT(PanelManager)
 public:
-    PanelManager() = default;
-    PanelManager(const PanelManager& _other)
-        : Component(_other),
-          initialPanels(_other.initialPanels),
-          FallbackReturnToPanel(_other.FallbackReturnToPanel),
-          popupController(_other.popupController) {}
     ~PanelManager() override;
 
     static inline PanelManager* Instance = nullptr;
@@ -101,9 +104,6 @@ public:
     std::vector<PanelID> initialPanels;
     PanelID FallbackReturnToPanel = PanelID::MainMenu;
     PopupMessageBase* popupController = nullptr;
-    RatePromptBase* rateMe = nullptr;
-    std::vector<Panel*> panels;       // indexed by PanelID
-    std::vector<PanelID> navHistory;  // back is the top
 
     // Hooks into other parts of the game, set by them.
     // A screen visit for analytics ("Screen_Visit:" + id name).

@@ -167,8 +167,8 @@ bool PopupWindowUI::IsShowing() {
 }
 
 PopupWindowContainer* PopupWindowUI::ShowContainer(PopupIDs _id) {
-    if (!collected_) {
-        collected_ = true;
+    if (!state_.collected) {
+        state_.collected = true;
         gameObject()->GetComponentsInChildren(popups, true);
     }
     PopupWindowContainer* match = nullptr;

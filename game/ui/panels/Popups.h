@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/RunState.h"
 #include "game/loc/LocIDs.h"
 #include "game/ui/UIEvent.h"
 #include "game/ui/panels/Panel.h"
@@ -45,39 +46,45 @@ public:
     void Fields(lark::FieldVisitor& v) override;
 };
 
-class PopupMessageBase : public lark::Component {
-public:
-    struct PopupInfo {
-        PopupIDs popupId = PopupIDs::None;
-        LocIDs titleLabelsID = LocIDs::None;
-        const lark::GameObject* imagePrefab = nullptr;
-        LocIDs messageLabelsID = LocIDs::None;
-        std::vector<std::string> messageSubstrings;
-        std::vector<LocIDs> confirmLabelsID;
-        std::vector<std::string> confirmSubstrings;
-        LocIDs cancelLabelsID = LocIDs::None;
-        LocIDs messageOverrideAndroid = LocIDs::None;
-        UIEvent confirmEvent, cancelEvent;
-        std::vector<PopupCallback> confirmCallback;
-        PopupCallback cancelCallback;
+// One popup to show: its texts, picture and what its buttons do.
+struct PopupInfo {
+    PopupIDs popupId = PopupIDs::None;
+    LocIDs titleLabelsID = LocIDs::None;
+    const lark::GameObject* imagePrefab = nullptr;
+    LocIDs messageLabelsID = LocIDs::None;
+    std::vector<std::string> messageSubstrings;
+    std::vector<LocIDs> confirmLabelsID;
+    std::vector<std::string> confirmSubstrings;
+    LocIDs cancelLabelsID = LocIDs::None;
+    LocIDs messageOverrideAndroid = LocIDs::None;
+    UIEvent confirmEvent, cancelEvent;
+    std::vector<PopupCallback> confirmCallback;
+    PopupCallback cancelCallback;
 
-        PopupInfo() = default;
-        PopupInfo(LocIDs _title, const lark::GameObject* _imagePrefab, LocIDs _message,
-                  std::vector<LocIDs> _confirmLabels, PopupIDs _popupId,
-                  std::vector<std::string> _messageSubstrings = {},
-                  std::vector<PopupCallback> _confirmCallbacks = {},
-                  std::vector<std::string> _confirmSubstrings = {}, PopupCallback _cancelCallback = nullptr);
-    };
+    PopupInfo() = default;
+    PopupInfo(LocIDs _title, const lark::GameObject* _imagePrefab, LocIDs _message,
+              std::vector<LocIDs> _confirmLabels, PopupIDs _popupId,
+              std::vector<std::string> _messageSubstrings = {},
+              std::vector<PopupCallback> _confirmCallbacks = {},
+              std::vector<std::string> _confirmSubstrings = {}, PopupCallback _cancelCallback = nullptr);
+};
 
-    static constexpr PanelID PopupPanelId = PanelID::Popups;
-
-    lark::GameObject* popupPanel = nullptr;
+// The popups waiting and the one showing; a copy starts with none.
+struct PopupMessageRun {
     std::deque<PopupInfo> PopupQueue;
     std::vector<PopupCallback> ConfirmCallback;
     PopupCallback CancelCallback;
     UIEvent ConfirmEvent, CancelEvent;
     lark::GameObject* spawnedImage = nullptr;
+};
 
+class PopupMessageBase : public lark::Component, public lark::RunState<PopupMessageRun> {
+public:
+    using PopupInfo = Larkmoor::PopupInfo;
+
+    static constexpr PanelID PopupPanelId = PanelID::Popups;
+
+    lark::GameObject* popupPanel = nullptr;
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual bool IsShowing() = 0;
@@ -101,15 +108,11 @@ public:
 
 protected:
     PopupMessageBase() = default;
-    PopupMessageBase(const PopupMessageBase& _other) : Component(_other), popupPanel(_other.popupPanel) {}
 };
 
 class PopupWindowUI : public PopupMessageBase {
     LARK_COMPONENT(PopupWindowUI)
 public:
-    PopupWindowUI() = default;
-    PopupWindowUI(const PopupWindowUI& _other) : PopupMessageBase(_other) {}
-
     std::vector<PopupWindowContainer*> popups;
 
     void Show() override;
@@ -118,7 +121,10 @@ public:
     PopupWindowContainer* ShowContainer(PopupIDs _id) override;
 
 private:
-    bool collected_ = false;
+    struct State {
+        bool collected = false;
+    };
+    lark::RunState<State> state_;
 };
 
 }  // namespace Larkmoor

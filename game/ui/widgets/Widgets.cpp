@@ -40,12 +40,12 @@ Fader::~Fader() {
 
 void Fader::Awake() {
     Inst = this;
-    if (!canvasGroup) canvasGroup = GetComponent<lark::CanvasGroup>();
+    if (!state_.canvasGroup) state_.canvasGroup = GetComponent<lark::CanvasGroup>();
     gameObject()->SetActive(false);
 }
 
 void Fader::SetAlpha(float _a) {
-    if (canvasGroup) canvasGroup->alpha = _a;
+    if (state_.canvasGroup) state_.canvasGroup->alpha = _a;
 }
 
 void Fader::StartFade(float _d, std::function<void()> _mid, std::function<void()> _fin) {
@@ -93,7 +93,7 @@ void Fader::Fields(lark::FieldVisitor& v) {
 
 ScrollSnap::~ScrollSnap() {
     // The scroll view may already be gone; its listener just stops answering.
-    *alive_ = false;
+    *state_.alive = false;
 }
 
 bool ScrollSnap::Horizontal() const {
@@ -110,9 +110,9 @@ void ScrollSnap::OnEnable() {
 }
 
 void ScrollSnap::EnsureListening() {
-    if (!listening_ && buttonScroll) {
-        listening_ = true;
-        buttonScroll->AddDragListener(this, [this, alive = alive_](bool _begin) {
+    if (!state_.listening && buttonScroll) {
+        state_.listening = true;
+        buttonScroll->AddDragListener(this, [this, alive = state_.alive](bool _begin) {
             if (!*alive) return;
             if (_begin)
                 OnBeginDrag();
@@ -245,24 +245,6 @@ void ScrollSnap::Fields(lark::FieldVisitor& v) {
 
 // --- SuperButton -----------------------------------------------------------------------------
 
-SuperButton::SuperButton(const SuperButton& o)
-    : UIButton(o),
-      transformToAnimate(o.transformToAnimate),
-      animationType(o.animationType),
-      animDuration(o.animDuration),
-      moveDistance(o.moveDistance),
-      highlightCanvasGroup(o.highlightCanvasGroup),
-      disableType(o.disableType),
-      disableCanvasGroup(o.disableCanvasGroup),
-      disableCanvasGroupAlpha(o.disableCanvasGroupAlpha),
-      enableWhenInteractable(o.enableWhenInteractable),
-      enableWhenNotInteractable(o.enableWhenNotInteractable),
-      audioOnAnimStart(o.audioOnAnimStart),
-      onAnimStart(o.onAnimStart),
-      onAnimFinish(o.onAnimFinish),
-      lockOtherButtonsDuringAnim(o.lockOtherButtonsDuringAnim),
-      lockCooldownAfterAnim(o.lockCooldownAfterAnim) {}
-
 namespace {
 // Piecewise curves with the default keys (smooth between keys).
 float Keys(float p, std::initializer_list<lark::AnimKey> keys) {
@@ -311,16 +293,16 @@ void SuperButton::OnEnable() {
 void SuperButton::OnClick() {
     lark::Time* time = TimeOf(*this);
     double now = time ? time->timeAsDouble() : 0;
-    if (!interactable || !IsInteractable() || now < cooldownEndTime || anim_) return;
+    if (!interactable || !IsInteractable() || now < cooldownEndTime || state_.anim) return;
     onAnimStart.Invoke();
     UiAudio::Play(audioOnAnimStart);
-    animSpeed = animDuration > 0 ? 1.0f / animDuration : 1000.0f;
+    state_.animSpeed = animDuration > 0 ? 1.0f / animDuration : 1000.0f;
     if (lockOtherButtonsDuringAnim) cooldownEndTime = now + animDuration + 0.05;
     if (animationType == AnimationTypes::None) {
         onAnimFinish.Invoke();
         return;
     }
-    anim_ = StartRoutine(AnimateCr());
+    state_.anim = StartRoutine(AnimateCr());
 }
 
 lark::Routine SuperButton::AnimateCr() {
@@ -328,9 +310,9 @@ lark::Routine SuperButton::AnimateCr() {
         transformToAnimate ? transformToAnimate : GetComponent<lark::RectTransform>();
     lark::Runtime* runtime = lark::Runtime::Current();
     if (target) {
-        origScale = target->gameObject()->transform().localScale();
-        origAnchoredPos = target->anchoredPosition;
-        recorded_ = true;
+        state_.origScale = target->gameObject()->transform().localScale();
+        state_.origAnchoredPos = target->anchoredPosition;
+        state_.recorded = true;
     }
     lark::Vec2 dir = animationType == AnimationTypes::MoveUpDown ? lark::Vec2{0, -1} : lark::Vec2{1, 0};
     float p = 0;
@@ -340,22 +322,22 @@ lark::Routine SuperButton::AnimateCr() {
             if (animationType == AnimationTypes::Scale) {
                 float s = ScaleCurve(pc);
                 target->gameObject()->transform().SetLocalScale(
-                    {origScale.x * s, origScale.y * s, origScale.z});
+                    {state_.origScale.x * s, state_.origScale.y * s, state_.origScale.z});
             } else {
-                target->anchoredPosition = origAnchoredPos + dir * (moveDistance * MoveCurve(pc));
+                target->anchoredPosition = state_.origAnchoredPos + dir * (moveDistance * MoveCurve(pc));
             }
         }
         if (highlightCanvasGroup) highlightCanvasGroup->alpha = HighlightCurve(pc);
         if (p >= 1) break;
         co_await lark::NextFrame();
-        p += animSpeed * (runtime ? runtime->time().deltaTime() : 1.0f / 60.0f);
+        p += state_.animSpeed * (runtime ? runtime->time().deltaTime() : 1.0f / 60.0f);
     }
     co_await lark::NextFrame();
     Complete();
 }
 
 void SuperButton::Complete() {
-    anim_ = {};
+    state_.anim = {};
     lark::Time* time = TimeOf(*this);
     cooldownEndTime = (time ? time->timeAsDouble() : 0) + lockCooldownAfterAnim;
     onAnimFinish.Invoke();
@@ -363,13 +345,13 @@ void SuperButton::Complete() {
 
 void SuperButton::OnDisable() {
     UIButton::OnDisable();
-    if (!anim_) return;
-    anim_ = {};  // the routine stops with the object
+    if (!state_.anim) return;
+    state_.anim = {};  // the routine stops with the object
     lark::RectTransform* target =
         transformToAnimate ? transformToAnimate : GetComponent<lark::RectTransform>();
-    if (target && recorded_) {
-        target->gameObject()->transform().SetLocalScale(origScale);
-        target->anchoredPosition = origAnchoredPos;
+    if (target && state_.recorded) {
+        target->gameObject()->transform().SetLocalScale(state_.origScale);
+        target->anchoredPosition = state_.origAnchoredPos;
     }
     if (highlightCanvasGroup) highlightCanvasGroup->alpha = HighlightCurve(1);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/RunState.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Controls.h"
 #include "game/ui/UIEvent.h"
@@ -41,13 +42,10 @@ struct UiAudio {
 class Fader : public lark::Component {
     LARK_COMPONENT(Fader)
 public:
-    Fader() = default;
-    Fader(const Fader& _other) : Component(_other), ftueDarkenAlpha(_other.ftueDarkenAlpha) {}
     ~Fader() override;
 
     static inline Fader* Inst = nullptr;
     float ftueDarkenAlpha = 0.5f;
-    lark::CanvasGroup* canvasGroup = nullptr;
 
     // Covers the screen over half the duration, calls the midpoint while covered, then
     // uncovers over the other half and calls the finish.
@@ -62,28 +60,15 @@ public:
 
 private:
     void SetAlpha(float _a);
+
+    struct State {
+        lark::CanvasGroup* canvasGroup = nullptr;
+    };
+    lark::RunState<State> state_;
 };
 
-// A carousel over a scroll view: after a drag it lets the content settle, then snaps the
-// nearest item to the centre.
-class ScrollSnap : public lark::Component {
-    LARK_COMPONENT(ScrollSnap)
-public:
-    ScrollSnap() = default;
-    ScrollSnap(const ScrollSnap& _other)
-        : Component(_other),
-          buttonScroll(_other.buttonScroll),
-          buttonHolder(_other.buttonHolder),
-          snapTime(_other.snapTime),
-          sliderStopSpeed(_other.sliderStopSpeed),
-          snapCurve(_other.snapCurve) {}
-    ~ScrollSnap() override;
-
-    lark::ScrollRect* buttonScroll = nullptr;
-    lark::RectTransform* buttonHolder = nullptr;
-    float snapTime = 0.5f;
-    float sliderStopSpeed = 200;
-    lark::AnimEase snapCurve = lark::AnimEase::EaseInOut;
+// Where the carousel stands; a copy starts still, at its first item.
+struct ScrollSnapRun {
     bool Moving = false;
     bool initialised = false;
     std::vector<lark::RectTransform*> currentContents;
@@ -91,6 +76,20 @@ public:
     float lastSliderPos = 0;
     std::function<void(int)> onSelect, onDeselect;
     int closestIndex = 0;
+};
+
+// A carousel over a scroll view: after a drag it lets the content settle, then snaps the
+// nearest item to the centre.
+class ScrollSnap : public lark::Component, public lark::RunState<ScrollSnapRun> {
+    LARK_COMPONENT(ScrollSnap)
+public:
+    ~ScrollSnap() override;
+
+    lark::ScrollRect* buttonScroll = nullptr;
+    lark::RectTransform* buttonHolder = nullptr;
+    float snapTime = 0.5f;
+    float sliderStopSpeed = 200;
+    lark::AnimEase snapCurve = lark::AnimEase::EaseInOut;
 
     void Refresh(int _startAtIndex, std::function<void(int)> _onSelect, std::function<void(int)> _onDeselect);
     void SnapToIndex(int _index, bool _immediate);
@@ -109,8 +108,12 @@ private:
     void StopRunning();
     void UpdateClosest();
     void EnsureListening();
-    bool listening_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+    struct State {
+        bool listening = false;
+        std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    };
+    lark::RunState<State> state_;
 };
 
 // A button that plays a short press animation and holds every other such button off until
@@ -120,9 +123,6 @@ class SuperButton : public lark::UIButton {
 public:
     enum class AnimationTypes { None = 0, Scale = 1, MoveUpDown = 2, MoveLeftRight = 3 };
     enum class DisableTypes { None = 0, CanvasGroupAlpha = 1, HierarchySwap = 2 };
-
-    SuperButton() = default;
-    SuperButton(const SuperButton& _other);
 
     lark::RectTransform* transformToAnimate = nullptr;
     AnimationTypes animationType = AnimationTypes::Scale;
@@ -137,7 +137,6 @@ public:
     UIEvent onAnimStart, onAnimFinish;
     bool lockOtherButtonsDuringAnim = true;
     float lockCooldownAfterAnim = 0.3f;
-    float animSpeed = 0;
     static inline double cooldownEndTime = 0;
 
     // The default curves.
@@ -148,7 +147,7 @@ public:
     bool isInteractable() const { return interactable; }
     void SetInteractable(bool _interactable);
     void OnClick();
-    bool animating() const { return static_cast<bool>(anim_); }
+    bool animating() const { return static_cast<bool>(state_.anim); }
 
     void OnPointerClick(const lark::PointerEventData&) override { OnClick(); }
     void OnEnable() override;
@@ -159,10 +158,15 @@ private:
     void RefreshLook();
     void Complete();
     lark::Routine AnimateCr();
-    lark::RoutineHandle anim_;
-    bool recorded_ = false;
-    lark::Vec3 origScale{1, 1, 1};
-    lark::Vec2 origAnchoredPos{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+
+    struct State {
+        lark::RoutineHandle anim;
+        bool recorded = false;
+        float animSpeed = 0;
+        lark::Vec3 origScale{1, 1, 1};
+        lark::Vec2 origAnchoredPos{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    };
+    lark::RunState<State> state_;
 };
 
 // At most one press per 0.3 s of real time across all such buttons.
