@@ -55,11 +55,10 @@ void ConnectMenuServices(const std::string& dataDir) {
 void BuildScreenFader(lark::Scene& _scene, lark::GameObject* _canvas) {
     lark::GameObject* o = _scene.CreateObject("ScreenFader", _canvas);
     o->AddComponent<lark::RectTransform>()->Stretch();
-    auto* group = o->AddComponent<lark::CanvasGroup>();
-    group->alpha = 0;
+    o->AddComponent<lark::CanvasGroup>()->alpha = 0;
     auto* cover = o->AddComponent<lark::UIImage>();
     cover->color = {0.17f, 0.15f, 0.2f, 1};  // graphite, never pure black
-    o->AddComponent<Fader>()->canvasGroup = group;
+    o->AddComponent<Fader>();  // finds the group on its object when it wakes
 }
 
 }  // namespace

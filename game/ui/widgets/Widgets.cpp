@@ -51,7 +51,7 @@ void Fader::SetAlpha(float _a) {
 void Fader::StartFade(float _d, std::function<void()> _mid, std::function<void()> _fin) {
     gameObject()->SetActive(true);
     // A transition takes every tap; the tutorial's darkening lets them through to its button.
-    if (canvasGroup) canvasGroup->blocksRaycasts = true;
+    if (state_.canvasGroup) state_.canvasGroup->blocksRaycasts = true;
     FadeOut(_d, std::move(_mid), std::move(_fin));
 }
 
@@ -81,7 +81,7 @@ void Fader::FadeIn(float _d, std::function<void()> _fin) {
 
 void Fader::Darken(bool _on) {
     gameObject()->SetActive(_on);
-    if (canvasGroup) canvasGroup->blocksRaycasts = false;
+    if (state_.canvasGroup) state_.canvasGroup->blocksRaycasts = false;
     SetAlpha(_on ? ftueDarkenAlpha : 0);
 }
 
