@@ -263,7 +263,7 @@ std::unique_ptr<AudioPlayer> OpenAudio(const Options& o) {
 // scene is torn down while all of it still exists.
 struct Platform {
     Platform(const Options& o, const std::string& dataDir, const std::string& assets, SettingsStore& store)
-        : services(fs::path(dataDir)),
+        : services(fs::path(dataDir), o.headless),
           installedServices(services.services()),
           remote(fs::path(dataDir) / "remote_settings.json",
                  fs::path(dataDir) / "remote_settings.cache.json"),
@@ -352,9 +352,15 @@ struct Systems {
 
 // --- report sections ----------------------------------------------------------------------------
 
-constexpr const char* kRunSections[] = {"store", "physics", "core", "ui"};
+constexpr const char* kRunSections[] = {"store", "physics", "core", "ui", "links"};
 
-void AddReportSections(Systems& s, const Larkmoor::LocManager& loc) {
+void AddReportSections(Systems& s, Platform& p, const Larkmoor::LocManager& loc) {
+    // Links the player asked to open: launched with the desktop's opener, or only recorded
+    // in headless runs.
+    Report::SetSection("links", [&urls = p.services.urls()] {
+        return nlohmann::json{
+            {"opener", std::string(urls.Method())}, {"opened", urls.opened()}, {"refused", urls.refused()}};
+    });
     Report::SetSection("physics", [&rt = s.rt] {
         std::vector<Rigidbody2D*> bodies;
         rt.scene().FindComponents(bodies);
@@ -471,7 +477,7 @@ int RunGame(const Options& o) {
     Platform platform(o, dataDir, content.assets, *store);
     const int frames = FrameCount(o, platform.ScriptEnd());
     Systems systems(o, platform, *store, frames);
-    AddReportSections(systems, *content.loc);
+    AddReportSections(systems, platform, *content.loc);
 
     std::unique_ptr<Larkmoor::CommandLineLevelEntry> levelEntry;
     try {

@@ -97,13 +97,15 @@ ScopedPlatformServices::~ScopedPlatformServices() {
     PlatformServices::Current() = std::move(previous_);
 }
 
-LocalPlatformServices::LocalPlatformServices(const std::filesystem::path& dataDir)
+LocalPlatformServices::LocalPlatformServices(const std::filesystem::path& dataDir, bool headless)
     : config_(LoadPlatformServiceConfig(dataDir)),
       log_(std::make_unique<EventLog>(dataDir.empty() ? std::filesystem::path{} : AnalyticsLogPath(dataDir))),
       ads_(std::make_unique<SimulatedAds>(config_.adsMode)),
       analytics_(std::make_unique<LocalAnalytics>(*log_)),
       attribution_(std::make_unique<LocalAttribution>(*log_)),
-      social_(std::make_unique<LocalSocial>(*log_)) {
+      social_(std::make_unique<LocalSocial>(*log_)),
+      urls_(headless ? std::unique_ptr<UrlOpener>(std::make_unique<RecordingUrlOpener>())
+                     : std::make_unique<DesktopUrlOpener>()) {
     ads_->rewardedSeconds = config_.rewardedSeconds;
     ads_->interstitialSeconds = config_.interstitialSeconds;
 }
@@ -116,6 +118,7 @@ PlatformServices LocalPlatformServices::services() const {
     s.analytics = analytics_.get();
     s.attribution = attribution_.get();
     s.social = social_.get();
+    s.urls = urls_.get();
     s.config = config_;
     return s;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The platform services the game reaches (adverts, analytics, attribution, social) and their
+// The platform services the game reaches (adverts, analytics, attribution, social, links) and their
 // configuration. The application installs a set before the main scene is built; tests install
 // fakes with ScopedPlatformServices. A missing service means "not available": nothing is
 // shown and events are dropped.
@@ -18,6 +18,7 @@
 
 #include "engine/platformsvc/AdsService.h"
 #include "engine/platformsvc/AnalyticsService.h"
+#include "engine/platformsvc/UrlOpener.h"
 
 namespace lark {
 
@@ -54,6 +55,7 @@ struct PlatformServices {
     AnalyticsService* analytics = nullptr;
     AttributionService* attribution = nullptr;
     SocialService* social = nullptr;
+    UrlOpener* urls = nullptr;
     PlatformServiceConfig config;
 
     static PlatformServices& Current();
@@ -70,18 +72,20 @@ private:
     PlatformServices previous_;
 };
 
-// The desktop set: the simulated advertising provider and the file-backed event services,
-// configured from the data folder. Add ads() to the runtime (after the UI system) and install
-// services() before the scene is built.
+// The desktop set: the simulated advertising provider, the file-backed event services and the
+// desktop's link opener (headless: links are only recorded), configured from the data folder.
+// Add ads() to the runtime (after the UI system) and install services() before the scene is
+// built.
 class LocalPlatformServices {
 public:
-    explicit LocalPlatformServices(const std::filesystem::path& dataDir);
+    explicit LocalPlatformServices(const std::filesystem::path& dataDir, bool headless = false);
     ~LocalPlatformServices();
     LocalPlatformServices(const LocalPlatformServices&) = delete;
     LocalPlatformServices& operator=(const LocalPlatformServices&) = delete;
 
     SimulatedAds& ads() { return *ads_; }
     EventLog& log() { return *log_; }
+    UrlOpener& urls() { return *urls_; }
     PlatformServices services() const;
 
 private:
@@ -91,6 +95,7 @@ private:
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<AttributionService> attribution_;
     std::unique_ptr<SocialService> social_;
+    std::unique_ptr<UrlOpener> urls_;
 };
 
 }  // namespace lark

@@ -160,6 +160,13 @@ void LocManager::RefreshAllLocalizedText() {
     for (UILocLabelBase* label : labels) label->Refresh();
 }
 
+int LocManager::RowOfKey(std::string_view _key) const {
+    if (_key.empty()) return 0;
+    for (size_t i = 0; i < allText.size(); ++i)
+        if (allText[i].key == _key) return static_cast<int>(i) + 1;
+    return 0;
+}
+
 const FontOverrideScriptable* LocManager::GetOverrideFont() const {
     const auto& slot = fontOverrides[ToIndex(currentLanguage)];
     return slot ? &*slot : nullptr;

@@ -70,6 +70,8 @@ public:
     std::string_view GetLanguageOverrideTMPFont() const;
 
     int RowCount() const { return static_cast<int>(allText.size()); }
+    // The row whose key (the table's first column) is _key; 0 when there is none.
+    int RowOfKey(std::string_view _key) const;
 
     // Called after every language change (after the labels were refreshed). Returns a handle
     // for RemoveLanguageListener.

@@ -64,14 +64,4 @@ void UILocLabelBase::SetSubstituteStrings(std::vector<std::optional<std::string>
     if (_refreshText) Refresh();
 }
 
-LocalisedURLOpener::LocalisedURLOpener(std::string _objectName, std::string _fallbackUrlToOpen,
-                                       UrlOpener _opener)
-    : UILocLabelBase(std::move(_objectName)),
-      fallbackUrlToOpen(std::move(_fallbackUrlToOpen)),
-      opener_(std::move(_opener)) {}
-
-void LocalisedURLOpener::OpenURL() const {
-    if (opener_ && !urlToOpen.empty()) opener_(urlToOpen);
-}
-
 }  // namespace Larkmoor

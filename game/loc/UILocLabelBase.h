@@ -3,7 +3,6 @@
 // (a text, a rich text, a sprite path, a link). Every live label is known to the localisation
 // manager so that a language change refreshes it.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,28 +49,6 @@ protected:
 
 private:
     std::string objectName_;
-};
-
-// A row that holds a link; OpenURL hands it to the platform's browser.
-class LocalisedURLOpener : public UILocLabelBase {
-public:
-    using UrlOpener = std::function<void(const std::string&)>;
-
-    LocalisedURLOpener(std::string _objectName, std::string _fallbackUrlToOpen, UrlOpener _opener);
-
-    std::string fallbackUrlToOpen;
-    std::string urlToOpen;
-
-    void OpenURL() const;
-
-protected:
-    std::string DefaultText() const override { return fallbackUrlToOpen; }
-    bool IsTextInitialised() const override { return true; }
-    void Init() override {}
-    void SetTextContent(const std::string& _text) override { urlToOpen = _text; }
-
-private:
-    UrlOpener opener_;
 };
 
 }  // namespace Larkmoor

@@ -1,6 +1,7 @@
 #include "game/ui/UiSetup.h"
 
 #include "game/loc/LocManager.h"
+#include "game/ui/LocalisedURLOpener.h"
 #include "game/ui/UILocLabelText.h"
 
 #include <string>
@@ -47,6 +48,7 @@ void RegisterUiContent() {
     r.Register<lark::UIImage>();
     r.Register<lark::UIText>();
     r.Register<UILocLabelText>();
+    r.Register<LocalisedURLOpener>();
     r.Register<lark::UIOutline>();
     r.Register<lark::UIShadow>();
     r.Register<lark::UIButton>();
@@ -88,6 +90,9 @@ void RegisterUiContent() {
     r.Register<SuperButton>();
     r.Register<ButtonWithCooldown>();
     r.Register<ViewportBars>();
+
+    r.RegisterOperation<LocalisedURLOpener>("OpenURL",
+                                            [](LocalisedURLOpener& l, const std::string&) { l.OpenURL(); });
 
     r.RegisterOperation<Panel>("PerformDefaultOnTransition",
                                [](Panel& p, const std::string&) { p.PerformDefaultOnTransition(); });

@@ -274,15 +274,3 @@ TEST_F(LocManagerTest, SubstitutionsApplyInIndexOrder) {
     EXPECT_NE(label.font, nullptr);
 }
 
-TEST_F(LocManagerTest, UrlRowsOpenTheirLinkOrTheFallback) {
-    std::vector<std::string> opened;
-    const auto opener = [&](const std::string& _url) { opened.push_back(_url); };
-    LocalisedURLOpener link("PolicyLink", "https://fallback.example", opener);
-    link.csvLineNo = 3;  // English-only row
-    auto loc = Make();
-    loc->Start(LocLanguages::English);
-    link.OpenURL();
-    loc->SetLanguage(LocLanguages::Korean);
-    link.OpenURL();
-    EXPECT_EQ(opened, (std::vector<std::string>{"Only English", "https://fallback.example"}));
-}

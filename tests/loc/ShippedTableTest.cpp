@@ -104,7 +104,11 @@ TEST(ShippedTable, TranslationsKeepThePlaceholders) {
 
 TEST(ShippedTable, NonLatinScriptsCarryNoLeftOverEnglish) {
     // Only the product name may stay in Latin letters (two-letter marks such as "OK" pass).
+    // Rows that hold a link or a picture path, and the rich-text tags inside prose, are not
+    // words a player reads.
     static const std::regex word("[A-Za-z]{3,}");
+    static const std::regex linkOrPath("\\S+/\\S+");
+    static const std::regex tag("<[^>]*>");
     const LocLanguages scripts[] = {LocLanguages::Chinese_Simplified,
                                     LocLanguages::Chinese_Traditional,
                                     LocLanguages::Japanese,
@@ -115,7 +119,9 @@ TEST(ShippedTable, NonLatinScriptsCarryNoLeftOverEnglish) {
     const int rows = static_cast<int>(Shipped().size());
     for (int row = 2; row <= rows; ++row)  // row 1 is the column header
         for (LocLanguages language : scripts) {
-            const std::string& text = Shipped()[row - 1].Get(language);
+            const std::string& cell = Shipped()[row - 1].Get(language);
+            if (std::regex_match(cell, linkOrPath)) continue;
+            const std::string text = std::regex_replace(cell, tag, " ");
             for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator();
                  ++it)
                 EXPECT_EQ(it->str(), "Larkmoor") << Where(row, language) << ": " << text;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platformsvc/PlatformServices.h"
 #include "tests/menus/MenuTestSupport.h"
 
 using namespace MenuTest;
@@ -168,6 +169,25 @@ TEST_F(MenuFlowTest, LanguageArrowsStepTheLanguageAndRelabelTheScreen) {
     Tap("PrevLanguage", 2);
     EXPECT_EQ(LocManager::instance->currentLanguage, LocLanguages::Arabic);
     EXPECT_EQ(lark::UIText::Language(), lark::TextLanguage::Arabic);
+}
+
+TEST_F(MenuFlowTest, SettingsLinksOpenThePageOfTheCurrentLanguage) {
+    lark::RecordingUrlOpener urls;
+    lark::PlatformServices services;
+    services.urls = &urls;
+    lark::ScopedPlatformServices installed(services);
+    Start(Seasons({{3}}));
+    PanelManager::Instance->EnableScreen(PanelID::Settings);
+    Frames(30);
+    Tap("PrivacyPolicy", 2);
+    Tap("NextLanguage", 2);
+    Tap("TermsOfService", 2);
+    LocManager::instance->SetLanguage(LocLanguages::Arabic);
+    Tap("PrivacyPolicy", 2);
+    EXPECT_EQ(urls.opened(), (std::vector<std::string>{"https://larkmoor.example/en/privacy",
+                                                       "https://larkmoor.example/fr/terms",
+                                                       "https://larkmoor.example/ar/privacy"}));
+    EXPECT_TRUE(urls.refused().empty());
 }
 
 TEST_F(MenuFlowTest, CurrencyBarShowsCoinsHintsAndTheSeasonsStarTotal) {

@@ -19,11 +19,7 @@ namespace Larkmoor {
 // --- ScreenLabel ---------------------------------------------------------------------------------
 
 int LocRowOfKey(std::string_view _key) {
-    const LocManager* manager = LocManager::instance;
-    if (!manager || _key.empty()) return 0;
-    for (size_t i = 0; i < manager->allText.size(); ++i)
-        if (manager->allText[i].key == _key) return static_cast<int>(i) + 1;
-    return 0;
+    return LocManager::instance ? LocManager::instance->RowOfKey(_key) : 0;
 }
 
 void ScreenLabel::ResolveKey() {

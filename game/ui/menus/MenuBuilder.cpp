@@ -15,6 +15,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/Game.h"
 #include "game/loc/LocManager.h"
+#include "game/ui/LocalisedURLOpener.h"
 #include "game/ui/binding/DisplayFields.h"
 #include "game/ui/menus/MenuCommon.h"
 #include "game/ui/menus/MenuScreens.h"
@@ -811,8 +812,6 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     Panel* panel = NewPanel(_k, _root, PanelID::Settings, "Settings");
     GameObject* o = panel->gameObject();
     auto* screen = o->AddComponent<PNL_Settings>();
-    screen->privacyUrl = _layout.privacyUrl;
-    screen->termsUrl = _layout.termsUrl;
     panel->onTransitionOff.AddListener([screen] { screen->CheckSeasonSelect(); });
     auto* dim = o->AddComponent<lark::UIImage>();
     dim->color = {s.ink.r, s.ink.g, s.ink.b, 0.55f};
@@ -860,10 +859,21 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     Put(next->gameObject(), At({1, 0.5f}, {-16, 0}, {s.smallButton, s.smallButton}));
     next->AddListener([screen] { screen->BtnNextLanguage(); });
 
-    SettingsRow(_k, colB, "PrivacyPolicy", "Privacy_Policy", MenuIconKind::Globe, s.neutral, nullptr, true)
-        ->AddListener([screen] { screen->BtnPrivacyPolicy(); });
-    SettingsRow(_k, colB, "TermsOfService", "Terms_Of_Service", MenuIconKind::Book, s.neutral, nullptr, true)
-        ->AddListener([screen] { screen->BtnTermsOfService(); });
+    // Each language's page, from the table; the designer's address when a row is empty.
+    auto link = [](lark::UIButton* _row, const char* _key, const std::string& _fallback) {
+        auto* l = _row->gameObject()->AddComponent<LocalisedURLOpener>();
+        l->key = _key;
+        l->fallbackUrlToOpen = _fallback;
+        return l;
+    };
+    lark::UIButton* privacy = SettingsRow(_k, colB, "PrivacyPolicy", "Privacy_Policy", MenuIconKind::Globe,
+                                          s.neutral, nullptr, true);
+    screen->privacyPolicyLink = link(privacy, "PrivacyPolicyURL", _layout.privacyUrl);
+    privacy->AddListener([screen] { screen->BtnPrivacyPolicy(); });
+    lark::UIButton* terms = SettingsRow(_k, colB, "TermsOfService", "Terms_Of_Service", MenuIconKind::Book,
+                                        s.neutral, nullptr, true);
+    screen->termsOfServiceLink = link(terms, "TermsOfServiceURL", _layout.termsUrl);
+    terms->AddListener([screen] { screen->BtnTermsOfService(); });
     SettingsRow(_k, colB, "Credits", "Credits", MenuIconKind::Star, s.neutral, nullptr, true)
         ->AddListener([screen] { screen->BtnCredits(); });
     lark::UIText* version =

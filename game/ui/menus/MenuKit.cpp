@@ -287,11 +287,7 @@ void MenuIcon::Fields(lark::FieldVisitor& _v) {
 // --- localised labels ------------------------------------------------------------------------------
 
 int LocRowForKey(std::string_view _key) {
-    const LocManager* m = LocManager::instance;
-    if (!m || _key.empty()) return 0;
-    for (size_t i = 0; i < m->allText.size(); ++i)
-        if (m->allText[i].key == _key) return static_cast<int>(i) + 1;
-    return 0;
+    return LocManager::instance ? LocManager::instance->RowOfKey(_key) : 0;
 }
 
 std::string LocText(std::string_view _key) {

@@ -16,6 +16,7 @@
 #include "game/core/Settings.h"
 #include "game/foundation/EdUtils.h"
 #include "game/loc/LocManager.h"
+#include "game/ui/LocalisedURLOpener.h"
 #include "game/ui/menus/LevelInfo.h"
 #include "game/ui/menus/MenuCommon.h"
 #include "game/ui/menus/MenuKit.h"
@@ -313,11 +314,11 @@ void PNL_Settings::BtnPrevLanguage() {
 }
 
 void PNL_Settings::BtnPrivacyPolicy() {
-    if (MenuServices::Get().openUrl && !privacyUrl.empty()) MenuServices::Get().openUrl(privacyUrl);
+    if (privacyPolicyLink) privacyPolicyLink->OpenURL();
 }
 
 void PNL_Settings::BtnTermsOfService() {
-    if (MenuServices::Get().openUrl && !termsUrl.empty()) MenuServices::Get().openUrl(termsUrl);
+    if (termsOfServiceLink) termsOfServiceLink->OpenURL();
 }
 
 void PNL_Settings::BtnCredits() {
@@ -341,8 +342,8 @@ void PNL_Settings::CheckSeasonSelect() {
 
 void PNL_Settings::Fields(lark::FieldVisitor& _v) {
     _v.Ref("languageName", languageName);
-    _v.Field("privacyUrl", privacyUrl);
-    _v.Field("termsUrl", termsUrl);
+    _v.Ref("privacyPolicyLink", privacyPolicyLink);
+    _v.Ref("termsOfServiceLink", termsOfServiceLink);
 }
 
 // --- currency bar ----------------------------------------------------------------------------------

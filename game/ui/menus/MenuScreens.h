@@ -26,6 +26,7 @@ class UIText;
 
 namespace Larkmoor {
 
+class LocalisedURLOpener;
 class MenuLocText;
 class ScrollSnap;
 
@@ -303,7 +304,8 @@ class PNL_Settings : public lark::Component {
 public:
     static inline PNL_Settings* Inst = nullptr;
     MenuLocText* languageName = nullptr;
-    std::string privacyUrl, termsUrl;
+    LocalisedURLOpener* privacyPolicyLink = nullptr;
+    LocalisedURLOpener* termsOfServiceLink = nullptr;
 
     void BtnToggleSoundMute();
     void BtnToggleMusicMute();

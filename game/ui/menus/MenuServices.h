@@ -1,6 +1,6 @@
 #pragma once
 // What the menus ask of the rest of the game that is not a screen: adverts, analytics, the
-// round flow, the free pen, the browser. Each hook is set by the part that owns the service;
+// round flow, the free pen. Each hook is set by the part that owns the service;
 // an unset hook is a service that is not there (logged where that matters, never a crash).
 
 #include <functional>
@@ -28,9 +28,6 @@ struct MenuServices {
     // The free pen asks for its popup at start, and is told when it was queued.
     std::function<bool()> freePenWantsPopup;
     std::function<void()> markFreePenPopupShown;
-
-    // Opens a link in the platform's browser.
-    std::function<void(const std::string&)> openUrl;
 
     // Where cached pictures (level buttons) are kept; empty: nothing is written to disk.
     std::string dataDir;
