@@ -1,6 +1,7 @@
 #include "game/camera/MainCam.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 
@@ -14,7 +15,7 @@ void MainCam::Fields(lark::FieldVisitor& v) {
 }
 
 void MainCam::Awake() {
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
     if (!cam) cam = GetComponent<lark::Camera>();
     if (!cam) return;
     // Screens narrower than 3:2 (width over height) get the wider tablet view.
@@ -23,7 +24,7 @@ void MainCam::Awake() {
 }
 
 void MainCam::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void MainCam::ResetBackGround() {

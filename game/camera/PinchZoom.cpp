@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
@@ -49,8 +50,7 @@ void PinchZoom::Fields(lark::FieldVisitor& v) {
 }
 
 void PinchZoom::Awake() {
-    if (instance && instance != this) throw std::logic_error("Singleton instance already exists");
-    instance = this;
+    lark::ClaimSingleInstance(instance, this);
     if (!childCamera) childCamera = gameObject()->GetComponentInChildren<lark::Camera>(true);
     orthographic = true;  // the engine's cameras are orthographic
     ResetPanMomentum();
@@ -58,7 +58,7 @@ void PinchZoom::Awake() {
 }
 
 void PinchZoom::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    lark::ReleaseSingleInstance(instance, this);
 }
 
 float PinchZoom::CurrentZoom() const {

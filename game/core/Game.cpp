@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -99,10 +100,10 @@ void Game::LoadContent() {
 }
 
 void Game::Awake() {
-    if (Inst && Inst != this) throw std::logic_error("Singleton instance already created");
+    lark::CheckSingleInstance(Inst, this);  // before loading: a second manager loads nothing
     if (auto* obj = gameObject(); obj && obj->scene()) obj->scene()->time().targetFrameRate = 60;
     LoadContent();
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
     CheckForSerialisationUpdates();
     UpdateStarSystem();
     SetCurrentSeasonIndex(lowestUnfinishedSeason);
@@ -152,11 +153,11 @@ bool Game::HandleBackKey() {
 }
 
 void Game::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 Game::~Game() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void Game::ResetClassState() {

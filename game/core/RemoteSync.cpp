@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/SingleInstance.h"
 #include "engine/services/RemoteSettings.h"
 #include "game/core/CoreContext.h"
 
@@ -28,8 +29,7 @@ void RemoteSync::Fields(lark::FieldVisitor& _v) {
 }
 
 void RemoteSync::Awake() {
-    if (Inst && Inst != this) throw std::logic_error("Singleton instance already created");
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
     OnRemoteSettingsUpdated();
     if (auto* service = CoreContext::Current().remoteSettings) {
         subscription_.service = service;
@@ -73,12 +73,12 @@ void RemoteSync::Unsubscribe() {
 
 void RemoteSync::OnDestroy() {
     Unsubscribe();
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 RemoteSync::~RemoteSync() {
     Unsubscribe();
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 }  // namespace Larkmoor

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/core/SingleInstance.h"
 #include "game/core/CoreContext.h"
 #include "game/core/CorePublish.h"
 #include "game/core/SaveData.h"
@@ -25,16 +26,15 @@ void Settings::Fields(lark::FieldVisitor& _v) {
 }
 
 void Settings::Awake() {
-    if (Inst && Inst != this) throw std::logic_error("Singleton instance already created");
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
 }
 
 void Settings::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 Settings::~Settings() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 bool Settings::SoundMuted() const {

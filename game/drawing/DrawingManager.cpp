@@ -6,6 +6,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/SceneRenderers.h"
@@ -92,7 +93,7 @@ void DrawingManager::Fields(lark::FieldVisitor& _v) {
 }
 
 void DrawingManager::Awake() {
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
     SetEnabled(false);
     mouseCollider = mousePointer ? mousePointer->GetComponent<lark::Collider2D>() : nullptr;
     ownMouseCollider_ = mouseCollider;
@@ -108,7 +109,7 @@ void DrawingManager::Awake() {
 }
 
 void DrawingManager::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
     if (mouseCollider == ownMouseCollider_) mouseCollider = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/store/SettingsStore.h"
 #include "game/loc/DeviceLanguage.h"
 #include "game/loc/UILocLabelBase.h"
@@ -43,15 +44,15 @@ void SubstitutePlaceholders(std::string& _text, std::initializer_list<std::strin
 LocManager::LocManager(std::string_view _assetRoot, lark::SettingsStore& _store,
                        FontOverrideLoader _fontLoader)
     : store_(_store) {
-    if (instance) throw std::logic_error("Singleton instance already created");
+    lark::CheckSingleInstance(instance, this, "LocManager");
     LoadFontOverrides(_fontLoader);
     allText = LoadLocTable(_assetRoot);
     // Registered only once fully loaded: a failed start-up leaves no half-made instance behind.
-    instance = this;
+    lark::ClaimSingleInstance(instance, this, "LocManager");
 }
 
 LocManager::~LocManager() {
-    if (instance == this) instance = nullptr;
+    lark::ReleaseSingleInstance(instance, this);
 }
 
 void LocManager::LoadFontOverrides(const FontOverrideLoader& _loader) {

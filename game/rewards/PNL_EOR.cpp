@@ -7,6 +7,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/input/Input.h"
 #include "engine/platformsvc/PlatformServices.h"
 #include "engine/scene/Scene.h"
@@ -88,7 +89,7 @@ const CharacterArt* CurrentCharacterArt() {
 }  // namespace
 
 PNL_EOR::~PNL_EOR() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void PNL_EOR::Fields(lark::FieldVisitor& _v) {
@@ -145,7 +146,7 @@ void PNL_EOR::SetJackpotStars(int _stars) {
 // --- life cycle ----------------------------------------------------------------------------------
 
 void PNL_EOR::Awake() {
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
     panelAnim = GetComponent<lark::Animator>();
     if (panelAnim) {
         panelAnim->AddEventHandler(this, "SpawnWinAnim", [this](const std::string&) { SpawnWinAnim(); });
@@ -173,7 +174,7 @@ void PNL_EOR::OnDisable() {
 void PNL_EOR::OnDestroy() {
     if (panelAnim) panelAnim->RemoveEventHandlers(this);
     RemoveBackKey();
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void PNL_EOR::InstallBackKey() {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/physics/Components2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
@@ -77,8 +78,7 @@ RoundFlow::~RoundFlow() {
 }
 
 void RoundFlow::Awake() {
-    if (Inst && Inst != this) throw std::logic_error("A second RoundFlow was created; there is one per game");
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
     Install();
 }
 
@@ -117,7 +117,7 @@ void RoundFlow::Uninstall() {
     if (Game::roundFlow == this) Game::roundFlow = nullptr;
     if (Game::Inst) Game::Inst->levelPhysicsEnabled = nullptr;
     state_.installed = false;
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 // --- level copies ----------------------------------------------------------------------------------

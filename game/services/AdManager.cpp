@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/platformsvc/PlatformServices.h"
 #include "engine/runtime/Report.h"
 #include "engine/store/SettingsStore.h"
@@ -45,8 +46,7 @@ void AdManager::Fields(lark::FieldVisitor& _v) {
 }
 
 void AdManager::Awake() {
-    if (Inst && Inst != this) throw std::logic_error("Singleton instance already created");
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
 
     const auto& platform = lark::PlatformServices::Current();
     if (lark::AdsService* ads = platform.ads) {
@@ -101,7 +101,7 @@ void AdManager::OnDestroy() {
 
 AdManager::~AdManager() {
     Disconnect();
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void AdManager::ShowAdUnavailable() {

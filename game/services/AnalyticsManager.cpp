@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/platformsvc/PlatformServices.h"
 #include "engine/runtime/Report.h"
 #include "engine/services/PlatformClock.h"
@@ -159,8 +160,7 @@ std::string AnalyticsManager::LevelEventName(std::string_view _prefix, int _prev
 }
 
 void AnalyticsManager::Awake() {
-    if (Inst && Inst != this) throw std::logic_error("Singleton instance already created");
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
     if (auto* a = Services().analytics) a->Initialize();
 
     CoreEvents& core = CoreEventSinks();
@@ -224,7 +224,7 @@ void AnalyticsManager::OnDestroy() {
 
 AnalyticsManager::~AnalyticsManager() {
     Disconnect();
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 }  // namespace Larkmoor

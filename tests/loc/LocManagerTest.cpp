@@ -74,7 +74,7 @@ TEST_F(LocManagerTest, OnlyOneManagerAtATimeAndAFailedStartLeavesNone) {
             LocManager second(assets.Root(), store);
             FAIL() << "a second manager was created";
         } catch (const std::logic_error& e) {
-            EXPECT_STREQ(e.what(), "Singleton instance already created");
+            EXPECT_STREQ(e.what(), "LocManager: a second instance while the first is alive");
         }
         EXPECT_EQ(LocManager::instance, first.get());
     }

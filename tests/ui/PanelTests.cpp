@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Animator.h"
@@ -167,7 +168,7 @@ TEST_F(PanelTest, OffIdleRunsTheShowingStepsFirstThenHidesAtOnce) {
     EXPECT_FALSE(Shown(PanelID::Settings));
 }
 
-TEST_F(PanelTest, MissingPanelsAndDuplicatesAreReported) {
+TEST_F(PanelTest, MissingPanelsAreReportedAndASecondManagerIsRefused) {
     Start();
     lark::ScopedLogCapture log;
     manager->DisableScreen(PanelID::Jackpot);
@@ -178,16 +179,10 @@ TEST_F(PanelTest, MissingPanelsAndDuplicatesAreReported) {
     lark::Runtime other;
     GameObject* r = other.scene().CreateObject("UI2");
     r->SetActive(false);
-    auto* second = r->AddComponent<PanelManager>();
-    Panel* a = CreatePanel(other.scene(), r, PanelID::HUD, "HudA");
-    Panel* b = CreatePanel(other.scene(), r, PanelID::HUD, "HudB");
-    PanelManager* first = PanelManager::Instance;
-    r->SetActive(true);
-    EXPECT_TRUE(log.Contains("Singleton Instance trying to be set multiple times"));
-    EXPECT_EQ(PanelManager::Instance, first);
-    (void)second;
-    (void)a;
-    (void)b;
+    r->AddComponent<PanelManager>();
+    CreatePanel(other.scene(), r, PanelID::HUD, "HudA");
+    EXPECT_THROW(r->SetActive(true), lark::SecondInstanceError);
+    EXPECT_EQ(PanelManager::Instance, manager);
 }
 
 TEST_F(PanelTest, NavigationBarFollowsTheScreensNavMenu) {

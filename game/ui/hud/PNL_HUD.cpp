@@ -7,6 +7,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/render/SceneRenderers.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Animator.h"
@@ -87,7 +88,7 @@ void PNL_HUD::Fields(lark::FieldVisitor& _v) {
 void PNL_HUD::Install() {
     if (state_.installed) return;
     state_.installed = true;
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
     ILevelHud::Set(this);
     EraserTutorialHud::current = this;
     if (Game::Inst) Game::Inst->leadDisplay = this;
@@ -96,7 +97,7 @@ void PNL_HUD::Install() {
 void PNL_HUD::Uninstall() {
     if (!state_.installed) return;
     state_.installed = false;
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
     if (&ILevelHud::Current() == this) ILevelHud::Set(nullptr);
     if (EraserTutorialHud::current == this) EraserTutorialHud::current = nullptr;
     if (Game::Inst && Game::Inst->leadDisplay == this) Game::Inst->leadDisplay = nullptr;

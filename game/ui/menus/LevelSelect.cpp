@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/core/SingleInstance.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
@@ -92,13 +93,13 @@ void UI_LevelButton::Fields(lark::FieldVisitor& _v) {
 // --- level selection -------------------------------------------------------------------------------
 
 void PNL_LevelSelect::Awake() {
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
     MenuStopCategory("Looped_SFX");
     MenuStopCategory("SFX_BoulderAudio");
 }
 
 void PNL_LevelSelect::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void PNL_LevelSelect::OnEnable() {

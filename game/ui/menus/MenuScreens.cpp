@@ -6,6 +6,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Animator.h"
@@ -112,7 +113,7 @@ void PNL_MainMenu::OnEnable() {
 }
 
 void PNL_MainMenu::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void PNL_MainMenu::BtnTapToPlay() {
@@ -151,7 +152,7 @@ void PNL_MainMenu::Fields(lark::FieldVisitor& _v) {
 // --- game selection hub ----------------------------------------------------------------------------
 
 void PNL_GameSelect::Awake() {
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
     ScheduleNextAnim();
     StartRoutine(EdUtils::NextFrame([this] {
         for (lark::Animator* a : anims)
@@ -161,7 +162,7 @@ void PNL_GameSelect::Awake() {
 }
 
 void PNL_GameSelect::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void PNL_GameSelect::ScheduleNextAnim() {
@@ -286,7 +287,7 @@ void PNL_GameSelect::Fields(lark::FieldVisitor& _v) {
 // --- settings --------------------------------------------------------------------------------------
 
 void PNL_Settings::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void PNL_Settings::BtnToggleSoundMute() {
@@ -349,7 +350,7 @@ void PNL_Settings::Fields(lark::FieldVisitor& _v) {
 // --- currency bar ----------------------------------------------------------------------------------
 
 void PNL_Currency::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void PNL_Currency::OnEnable() {

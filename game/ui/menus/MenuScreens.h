@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 
@@ -58,7 +59,7 @@ public:
 
     void BtnTapToPlay();
 
-    void Awake() override { Inst = this; }
+    void Awake() override { lark::ClaimSingleInstance(Inst, this); }
     void OnEnable() override;
     void OnDestroy() override;
     void Fields(lark::FieldVisitor& _v) override;
@@ -164,7 +165,7 @@ public:
     bool ScrollOn() const;
     void SetScrollOn(bool _on);
 
-    void Awake() override { Inst = this; }
+    void Awake() override { lark::ClaimSingleInstance(Inst, this); }
     void OnEnable() override;
     void OnDestroy() override;
     void Fields(lark::FieldVisitor& _v) override;
@@ -229,7 +230,7 @@ public:
     // The carousel is not still (moving, snapping or frozen for an animation).
     bool ScrollerBusy() const;
 
-    void Awake() override { Inst = this; }
+    void Awake() override { lark::ClaimSingleInstance(Inst, this); }
     void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
@@ -317,7 +318,7 @@ public:
     void BtnClose();
     void CheckSeasonSelect();
 
-    void Awake() override { Inst = this; }
+    void Awake() override { lark::ClaimSingleInstance(Inst, this); }
     void OnDestroy() override;
     void Fields(lark::FieldVisitor& _v) override;
 };
@@ -334,7 +335,7 @@ public:
 
     void BtnAddCurrency();
 
-    void Awake() override { Inst = this; }
+    void Awake() override { lark::ClaimSingleInstance(Inst, this); }
     void OnEnable() override;
     void OnDestroy() override;
     void Fields(lark::FieldVisitor& _v) override;

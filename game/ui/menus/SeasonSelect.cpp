@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
@@ -141,7 +142,7 @@ void UI_SeasonButton::Fields(lark::FieldVisitor& _v) {
 // --- season selection ------------------------------------------------------------------------------
 
 void PNL_SeasonSelect::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void PNL_SeasonSelect::OnEnable() {

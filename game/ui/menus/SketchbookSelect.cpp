@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Controls.h"
@@ -116,7 +117,7 @@ void UI_SketchbookButton::Fields(lark::FieldVisitor& _v) {
 // --- sketchbook selection --------------------------------------------------------------------------
 
 void PNL_SketchbookSelect::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void PNL_SketchbookSelect::OnEnable() {

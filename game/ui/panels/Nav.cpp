@@ -1,5 +1,6 @@
 #include "game/ui/panels/Nav.h"
 
+#include "engine/core/SingleInstance.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "game/ui/panels/Panel.h"
@@ -39,7 +40,7 @@ PNL_Nav::~PNL_Nav() {
 }
 
 void PNL_Nav::Awake() {
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
 }
 
 void PNL_Nav::Show(NavMenuPanel* _nav) {

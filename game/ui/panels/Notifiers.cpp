@@ -1,6 +1,7 @@
 #include "game/ui/panels/Notifiers.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 #include "engine/store/SettingsStore.h"
@@ -78,18 +79,14 @@ void PopupWindowNotifierWithPopulate::ShowPopup() {
 
 ScreenCover::~ScreenCover() {
     int slot = static_cast<int>(id);
-    if (slot >= 0 && slot < static_cast<int>(ScreenCoverIDs::Length) && Instances[slot] == this)
-        Instances[slot] = nullptr;
+    if (slot >= 0 && slot < static_cast<int>(ScreenCoverIDs::Length))
+        lark::ReleaseSingleInstance(Instances[slot], this);
 }
 
 void ScreenCover::Awake() {
     int slot = static_cast<int>(id);
     if (slot < 0 || slot >= static_cast<int>(ScreenCoverIDs::Length)) return;
-    if (Instances[slot] && Instances[slot] != this) {
-        lark::Log::Error("ScreenCover singleton already created!");
-        return;
-    }
-    Instances[slot] = this;
+    lark::ClaimSingleInstance(Instances[slot], this);  // one cover per id
     if (!fadeAnim) fadeAnim = GetComponent<lark::Animator>();
     if (!colorImage) colorImage = GetComponent<lark::UIImage>();
     if (colorImage) colorImage->SetEnabled(false);
@@ -138,11 +135,11 @@ void TriggerScreenCover::Fields(lark::FieldVisitor& v) {
 // --- backgrounds -----------------------------------------------------------------------------
 
 UI3DBackground::~UI3DBackground() {
-    if (Instance == this) Instance = nullptr;
+    lark::ReleaseSingleInstance(Instance, this);
 }
 
 void UI3DBackground::Awake() {
-    if (!Instance) Instance = this;
+    lark::ClaimSingleInstance(Instance, this);
     if (disableOnAwake) ToggleVisibility(false);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/Animator.h"
@@ -148,19 +149,15 @@ void Panel::Fields(lark::FieldVisitor& v) {
 // --- PanelManager ------------------------------------------------------------------------------
 
 PanelManager::~PanelManager() {
-    if (Instance == this) Instance = nullptr;
+    lark::ReleaseSingleInstance(Instance, this);
 }
 
 void PanelManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    lark::ReleaseSingleInstance(Instance, this);
 }
 
 void PanelManager::Awake() {
-    if (Instance && Instance != this) {
-        lark::Log::Error("Singleton Instance trying to be set multiple times");
-        return;
-    }
-    Instance = this;
+    lark::ClaimSingleInstance(Instance, this);
     awoken_ = true;
 
     std::vector<Panel*> found;

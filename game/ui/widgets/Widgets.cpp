@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/SingleInstance.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -35,11 +36,11 @@ lark::Routine UiTimerLoop(float _duration, std::function<void(float)> _onProgres
 // --- Fader -----------------------------------------------------------------------------------
 
 Fader::~Fader() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void Fader::Awake() {
-    Inst = this;
+    lark::ClaimSingleInstance(Inst, this);
     if (!state_.canvasGroup) state_.canvasGroup = GetComponent<lark::CanvasGroup>();
     gameObject()->SetActive(false);
 }
@@ -390,7 +391,7 @@ void ButtonWithCooldown::OnPointerClick(const lark::PointerEventData& _e) {
 }
 
 ViewportBars::~ViewportBars() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void ViewportBars::UpdateBarColors(int _environment) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/RunState.h"
@@ -190,7 +191,7 @@ public:
 
     void UpdateBarColors(int _environment);
     void UpdateBarColors(lark::Color _colour);
-    void Awake() override { Inst = this; }
+    void Awake() override { lark::ClaimSingleInstance(Inst, this); }
 };
 
 }  // namespace Larkmoor
