@@ -252,11 +252,36 @@ DrawnLine* DrawingManager::StartPrefab(bool _initVerts) {
         newVerticies.clear();
         newVerticies_.clear();
         initialVerts.clear();
-        line->Init(0);
+        line->Init(LineContextNow());
         for (auto* r : line->lineRenderers) r->points.clear();
         return line;
     }
-    return line->Init(0);
+    return line->Init(LineContextNow());
+}
+
+LineContext DrawingManager::LineContextNow() {
+    LineContext c;
+    c.lineWidth = lineWidth;
+    c.material = material;
+    c.dynamicMass = dynamicMass;
+    c.massScale = massScale;
+    c.gravityScale = gravityScale;
+    c.massCenterPrecision = massCenterPrecision;
+    c.preview = InPreviewMode();
+    const bool shown = c.preview && preview;
+    c.pencil = shown ? preview->SelectedPencil() : DrawingGame::Get().CurrentPencilTemplate();
+    if (shown) {
+        c.referenceLine = preview->SelectedPencilLine();
+    } else if (Pencil* p = c.pencil ? c.pencil->GetComponent<Pencil>() : nullptr) {
+        c.referenceLine = p->LinePrefab();
+    }
+    if (!c.referenceLine) c.referenceLine = CurrentLineTemplate();
+    c.pointer = mouseCollider;
+    c.routineHost = []() -> lark::Component* { return Inst; };
+    c.forget = [](DrawnLine* _line) {
+        if (Inst) Inst->ForgetLine(_line);
+    };
+    return c;
 }
 
 int DrawingManager::ReadMouseContacts() {

@@ -21,6 +21,7 @@
 #include "engine/physics/Components2D.h"
 #include "engine/scene/Component.h"
 #include "game/drawing/EraseCutter.h"
+#include "game/drawing/LineContext.h"
 #include "game/foundation/ListPool.h"
 
 namespace lark {
@@ -127,6 +128,8 @@ public:
     bool ForgetLine(DrawnLine* _line);
     // The line template the next stroke uses.
     const lark::GameObject* CurrentLineTemplate();
+    // What the lines spawned now are told of the drawing.
+    LineContext LineContextNow();
 
     // Bookkeeping of the last erase step (tests, the benchmark).
     struct EraseStats {

@@ -11,7 +11,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "game/drawing/DrawingGame.h"
-#include "game/drawing/DrawingManager.h"
 #include "game/drawing/LineEffects.h"
 #include "game/drawing/Pencil.h"
 #include "game/drawing/StrokeGeometry.h"
@@ -84,25 +83,23 @@ void DrawnLine::FindParts() {
         decalInsts.assign(static_cast<size_t>((MaxVerts + decalInterval - 1) / decalInterval), nullptr);
 }
 
-DrawnLine* DrawnLine::Init(int) {
+DrawnLine* DrawnLine::Init(const LineContext& _context) {
+    context_ = _context;
     FindParts();
     centerOfMassCount = 0;
     LeadUsed = 0;
     centerOfMass = {};
-    DrawingManager* manager = DrawingManager::Inst;
-    if (manager) {
-        lineWidth = manager->lineWidth;
-        physicsMaterial = manager->material;
-        dynamicMass = manager->dynamicMass;
-        massScale = manager->massScale;
-    }
+    lineWidth = context_.lineWidth;
+    physicsMaterial = context_.material;
+    dynamicMass = context_.dynamicMass;
+    massScale = context_.massScale;
     if (polygonCollider) {
         polygonCollider->SetMaterial(physicsMaterial);
         polygonCollider->SetEnabled(false);
     }
     if (rigidbody) {
         rigidbody->SetBodyType(lark::RigidbodyType2D::Kinematic);
-        rigidbody->SetGravityScale(manager ? manager->gravityScale : 1.0f);
+        rigidbody->SetGravityScale(context_.gravityScale);
     }
     transform().SetPosition({0, 0, 10});
     transform().SetRotation(0);
@@ -115,10 +112,7 @@ DrawnLine* DrawnLine::Init(int) {
     }
 
     // A pencil without a line template of its own lends its colour to the default line.
-    const bool preview = DrawingManager::InPreviewMode();
-    const lark::GameObject* pencilTemplate = preview && DrawingManager::preview
-                                                 ? DrawingManager::preview->SelectedPencil()
-                                                 : DrawingGame::Get().CurrentPencilTemplate();
+    const lark::GameObject* pencilTemplate = context_.pencil;
     Pencil* pencil = pencilTemplate ? pencilTemplate->GetComponent<Pencil>() : nullptr;
     if (!pencil || !pencil->LinePrefab()) {
         const lark::Color start = pencil ? pencil->gradientStart : lark::Color{0.36f, 0.37f, 0.4f, 1};
@@ -134,7 +128,7 @@ DrawnLine* DrawnLine::Init(int) {
             r->roundCaps = r->roundJoins = true;
         }
     }
-    SetUi(preview);
+    SetUi(context_.preview);
     return this;
 }
 
@@ -158,14 +152,7 @@ void DrawnLine::UpdateMesh(std::span<const Vec2> _colliderVerts, float _len) {
     }
 
     // Emission scales with the stroke length against the pencil's own template line.
-    const bool preview = DrawingManager::InPreviewMode();
-    const lark::GameObject* reference = nullptr;
-    if (preview && DrawingManager::preview) {
-        reference = DrawingManager::preview->SelectedPencilLine();
-    } else if (const lark::GameObject* pt = DrawingGame::Get().CurrentPencilTemplate()) {
-        if (auto* p = pt->GetComponent<Pencil>()) reference = p->LinePrefab();
-    }
-    if (!reference) reference = DrawingManager::Inst ? DrawingManager::Inst->CurrentLineTemplate() : nullptr;
+    const lark::GameObject* reference = context_.referenceLine;
     float refLength = 0;
     std::vector<lark::ParticleSystem*>& refSystems = refSystems_;
     refSystems.clear();
@@ -183,7 +170,7 @@ void DrawnLine::UpdateMesh(std::span<const Vec2> _colliderVerts, float _len) {
 }
 
 void DrawnLine::UpdateLine(std::span<const Vec3> _verts) {
-    if (DrawingManager::InPreviewMode()) return;
+    if (context_.preview) return;
     FindParts();
     lastUpdateFrame = FrameNow(*this);
     UpdateCollider(_verts, true);
@@ -191,7 +178,7 @@ void DrawnLine::UpdateLine(std::span<const Vec3> _verts) {
     if (drawingLayer >= 0) gameObject()->layer = drawingLayer;
 
     const int n = static_cast<int>(_verts.size());
-    const int precision = DrawingManager::Inst ? DrawingManager::Inst->massCenterPrecision : 0;
+    const int precision = context_.massCenterPrecision;
     const CenterOfMassSamples samples = SampleCenterOfMass(_verts, precision);
     centerOfMass = samples.sum;
     centerOfMassCount = samples.count;
@@ -247,7 +234,7 @@ void DrawnLine::OnTriggerStay2D(lark::Collider2D* _other) {
 void DrawnLine::OnTriggerEnter2D(lark::Collider2D* _other) {
     TryAnchor(_other);
     // The pointer's tip rests on the end of every stroke it just drew; it is not an obstacle.
-    if (!_other || _other == DrawingManager::mouseCollider) return;
+    if (!_other || _other == context_.pointer) return;
     const lark::GameObject* other = _other->gameObject();
     if (!other->GetComponent<lark::Rigidbody2D>()) return;
     const int wall = lark::Layers::NameToLayer("Wall");
@@ -258,7 +245,7 @@ void DrawnLine::OnTriggerEnter2D(lark::Collider2D* _other) {
 }
 
 void DrawnLine::Reject() {
-    if (DrawingManager::Inst) DrawingManager::Inst->ForgetLine(this);
+    if (context_.forget) context_.forget(this);
     if (startLevelIe) StopRoutine(startLevelIe);
     startLevelIe = {};
     if (destroyIe) return;
@@ -281,7 +268,7 @@ void DrawnLine::Reject() {
     // The fade runs on a host that outlives the line; the line may be recycled meanwhile (and
     // even handed out again), and then the fade leaves it alone.
     lark::Component* host = game.RoutineHost();
-    if (!host) host = DrawingManager::Inst;
+    if (!host && context_.routineHost) host = context_.routineHost();
     if (!host) host = this;
     const uint64_t serial = spawnSerial_;
     auto alive = [this, serial] { return InUse && spawnSerial_ == serial; };

@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Components2D.h"
 #include "engine/scene/Routine.h"
+#include "game/drawing/LineContext.h"
 #include "game/foundation/PooledObject.h"
 
 namespace lark {
@@ -78,8 +79,8 @@ public:
 
     void Fields(lark::FieldVisitor& _v) override;
 
-    // Prepares a freshly spawned line for a new stroke; the argument is not used.
-    DrawnLine* Init(int _num = 0);
+    // Prepares a freshly spawned line for a new stroke drawn in this context.
+    DrawnLine* Init(const LineContext& _context);
     // Builds the outline; applies it to the collider only when _enable. Refreshes particles.
     void UpdateCollider(std::span<const lark::Vec3> _verts, bool _enable);
     // The particle emission strip between the two sides of an outline of 2n + 1 points.
@@ -113,6 +114,7 @@ private:
     const lark::GameObject* Resolve(const lark::GameObject*& _prefab, const std::string& _path);
     lark::Vec3 ToWorld(lark::Vec3 _local) const;
 
+    LineContext context_;
     const lark::GameObject* partsOf_ = nullptr;
     float templateMass_ = 1;
     uint64_t spawnSerial_ = 0;
