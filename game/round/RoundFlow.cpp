@@ -1,5 +1,7 @@
 #include "game/round/RoundFlow.h"
 
+#include "game/level/hints/LevelHints.h"
+
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -80,6 +82,7 @@ RoundFlow::~RoundFlow() {
 void RoundFlow::Awake() {
     lark::ClaimSingleInstance(Inst, this);
     Install();
+    InstallLevelHints();
 }
 
 // The game manager may wake after this component; by now every component has.

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Game.h"
+#include "game/level/hints/LevelHints.h"
 #include "game/round/LevelEntry.h"
 #include "game/round/RoundFlow.h"
 
@@ -11,6 +12,7 @@ namespace Larkmoor {
 
 void RegisterRoundComponents(lark::ComponentRegistry& _registry) {
     _registry.Register<RoundFlow>();
+    _registry.Register<LevelHints>();
 }
 
 RoundFlow* EnsureRoundFlow(lark::Scene& _scene) {

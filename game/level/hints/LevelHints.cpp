@@ -9,6 +9,7 @@
 #include "game/drawing/Pencil.h"
 #include "game/foundation/EdUtils.h"
 #include "game/foundation/Pooling.h"
+#include "game/level/LevelSegment.h"
 #include "game/level/hints/HintPath.h"
 
 namespace Larkmoor {
@@ -136,6 +137,33 @@ void LevelHints::OnDisable() {
     if (hintIe) StopRoutine(hintIe);
     hintIe = {};
     ReleasePencil();
+}
+
+namespace {
+
+class LevelHintsDriver : public LevelHintDriver {
+public:
+    void SetHintsEnabled(LevelSegment& _segment, bool _enable) override {
+        LevelHints* hints = _segment.GetComponent<LevelHints>();
+        if (!hints) {
+            hints = _segment.gameObject()->AddComponent<LevelHints>();
+            hints->hintParent = _segment.hintParent;
+            for (lark::LineRenderer* r : _segment.hintLineRenderers)
+                if (r) hints->hintLineObjects.push_back(r->gameObject());
+        }
+        hints->showTutorialHint = _segment.showTutorialHint;
+        hints->numDeathsForHint = _segment.numDeathsForHint;
+        hints->HintUsed = _segment.HintUsed;
+        hints->currentHintIndex = _segment.currentHintIndex;
+        hints->SetHintsEnabled(_enable);
+    }
+};
+
+}  // namespace
+
+void InstallLevelHints() {
+    static LevelHintsDriver driver;
+    LevelSegment::hintDriver = &driver;
 }
 
 bool BuyHint(LevelHints& _hints, HintShop& _shop) {

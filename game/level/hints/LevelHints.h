@@ -79,6 +79,10 @@ public:
     virtual void RecordHintUse() {}
 };
 
+// Makes every level copy's hint trace with LevelHints: the copy gets the component (taking its
+// hint node and lines) the first time its hint is shown or hidden.
+void InstallLevelHints();
+
 // The HUD's hint button: opens the store with no hints left; otherwise, unless the hint is
 // already shown or a transition runs, spends one hint and shows it. True when one was spent.
 bool BuyHint(LevelHints& _hints, HintShop& _shop);
