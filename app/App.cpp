@@ -453,6 +453,7 @@ void RunFrames(const Options& o, int frames, Platform& p, Runtime& rt) {
             p.windowInput->Poll(rt.time().frameCount(), ignored);
         }
         if (p.windowInput && p.windowInput->quitRequested()) break;
+        if (QuitRequested()) break;
     }
 }
 

@@ -7,12 +7,19 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Game.h"
+#include "game/rewards/BackKeyRules.h"
 #include "game/rewards/EorScreen.h"
+#include "game/rewards/PNL_EOR.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/hud/HudScreen.h"
+#include "game/ui/hud/PNL_HUD.h"
 #include "game/ui/menus/MenuBuilder.h"
+#include "game/ui/menus/MenuScreens.h"
 #include "game/ui/menus/MenuServices.h"
+#include "game/ui/menus/PopupScreen.h"
+#include "game/ui/panels/Nav.h"
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/PanelBuilder.h"
 #include "game/ui/panels/Popups.h"
@@ -37,6 +44,7 @@ public:
     }
 };
 
+bool quitRequested = false;
 void ConnectMenuServices(const std::string& dataDir) {
     MenuServices& s = MenuServices::Get();
     s.dataDir = dataDir;
@@ -48,6 +56,7 @@ void ConnectMenuServices(const std::string& dataDir) {
     s.showRewarded = [](const std::string& placement, std::function<void()> onRewarded) {
         if (AdManager::Inst) AdManager::Inst->ShowRewardedAd(placement, std::move(onRewarded));
     };
+    s.quit = [] { quitRequested = true; };
 }
 
 // The cover that level changes fade through, over every screen; the eraser tutorial darkens
@@ -63,8 +72,13 @@ void BuildScreenFader(lark::Scene& _scene, lark::GameObject* _canvas) {
 
 }  // namespace
 
+bool QuitRequested() {
+    return quitRequested;
+}
+
 lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetRoot,
                                    const std::string& dataDir) {
+    quitRequested = false;
     ConnectMenuServices(dataDir);
     lark::GameObject* root =
         BuildMenuCanvas(scene, nullptr, MenuStyle::Load(assetRoot), MenuLayout::Load(assetRoot));
@@ -75,11 +89,14 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
     Panel* popupPanel = CreatePanel(scene, root, PanelID::Popups, "Popups");
     auto* popups = popupPanel->gameObject()->AddComponent<PopupWindowUI>();
     popups->popupPanel = popupPanel->gameObject();
+    MenuKit kit(scene, MenuStyle::Current());
+    BuildPopupLayouts(kit, popupPanel->gameObject(), *popups);
     BuildAdUnavailableOverlay(scene, popupPanel->gameObject());
     root->GetComponent<PanelManager>()->popupController = popups;
     BuildScreenFader(scene, root);
 
     root->AddComponent<PaperBehindMenus>()->paper = root->FindDescendant("Paper");
+    if (Game::Inst) InstallBackKeyRules(*Game::Inst);
     root->SetActive(true);
     return root;
 }

@@ -4,6 +4,7 @@
 // the popups screen with the advert-unavailable notice, under one panel manager.
 
 #include <string>
+#include <vector>
 
 namespace lark {
 class Scene;
@@ -15,5 +16,8 @@ namespace larkmoor_app {
 // Builds the canvas and activates it (the game manager must exist); returns its root.
 lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetRoot,
                                    const std::string& dataDir);
+
+// The player confirmed quitting.
+bool QuitRequested();
 
 }  // namespace larkmoor_app

@@ -158,12 +158,10 @@ void PNL_EOR::Awake() {
         field->type = IntField::DataField::TotalCoins;
         coinCountText->gameObject()->AttachComponent(std::move(field));
     }
-    InstallBackKey();
 }
 
 void PNL_EOR::OnEnable() {
     adAvailable = RewardedAvailable();
-    InstallBackKey();
 }
 
 void PNL_EOR::OnDisable() {
@@ -173,43 +171,7 @@ void PNL_EOR::OnDisable() {
 
 void PNL_EOR::OnDestroy() {
     if (panelAnim) panelAnim->RemoveEventHandlers(this);
-    RemoveBackKey();
     lark::ReleaseSingleInstance(Inst, this);
-}
-
-void PNL_EOR::InstallBackKey() {
-    Game* game = Game::Inst;
-    if (state_.backKeyInstalled || !game) return;
-    state_.backKeyInstalled = true;
-    auto eorShown = [] {
-        return Inst && Inst->gameObject()->activeInHierarchy() && Panels() &&
-               Panels()->IsScreenEnabled(PanelID::EOR);
-    };
-    // An open popup over the screen only closes; otherwise back leaves the level.
-    BackKeyRule popup{"EorPopup",
-                      [eorShown] {
-                          if (!eorShown()) return false;
-                          if (AdUnavailableOverlay::Showing()) return true;
-                          PopupMessageBase* popups = Panels()->popupController;
-                          return popups && popups->IsShowing();
-                      },
-                      [] {
-                          if (AdUnavailableOverlay::Showing()) {
-                              AdUnavailableOverlay::HideAll();
-                              return;
-                          }
-                          Panels()->popupController->PopupCancelled();
-                      }};
-    BackKeyRule back{"EorBack", eorShown, [] { Inst->BtnBack(); }};
-    game->backKeyRules.insert(game->backKeyRules.begin(), {std::move(popup), std::move(back)});
-}
-
-void PNL_EOR::RemoveBackKey() {
-    if (!state_.backKeyInstalled) return;
-    state_.backKeyInstalled = false;
-    if (Game* game = Game::Inst)
-        std::erase_if(game->backKeyRules,
-                      [](const BackKeyRule& r) { return r.name == "EorPopup" || r.name == "EorBack"; });
 }
 
 // --- preparing -----------------------------------------------------------------------------------

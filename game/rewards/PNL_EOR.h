@@ -163,12 +163,9 @@ private:
     lark::GameObject* CoinLayer() const;
     void ApplyCharacterArt();
     bool ShowRewarded(const char* _placement, std::function<void()> _onWatched);
-    void InstallBackKey();
-    void RemoveBackKey();
 
     struct State {
         lark::RoutineHandle sequenceIe;
-        bool backKeyInstalled = false;
     };
     lark::RunState<State> state_;
 };

@@ -37,6 +37,7 @@
 #include "game/level/LevelSegment.h"
 #include "game/loc/LocManager.h"
 #include "game/rewards/AdUnavailableOverlay.h"
+#include "game/rewards/BackKeyRules.h"
 #include "game/rewards/EorScreen.h"
 #include "game/rewards/PNL_EOR.h"
 #include "game/services/AdManager.h"
@@ -190,6 +191,7 @@ protected:
         made->popupController = popups;
         panels = static_cast<Larkmoor::PanelManager*>(uiRoot->AttachComponent(std::move(made)));
         panels->EnableScreenInstant(Larkmoor::PanelID::HUD);
+        if (Larkmoor::Game::Inst) Larkmoor::InstallBackKeyRules(*Larkmoor::Game::Inst);
     }
 
     // A level copy whose full lead is 6 units (2 for three stars).

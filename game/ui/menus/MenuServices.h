@@ -29,6 +29,9 @@ struct MenuServices {
     std::function<bool()> freePenWantsPopup;
     std::function<void()> markFreePenPopupShown;
 
+    // Ends the game (the quit confirmation).
+    std::function<void()> quit;
+
     // Where cached pictures (level buttons) are kept; empty: nothing is written to disk.
     std::string dataDir;
 

@@ -173,9 +173,13 @@ PopupWindowContainer* PopupWindowUI::ShowContainer(PopupIDs _id) {
     }
     PopupWindowContainer* match = nullptr;
     for (auto* c : popups) {
-        bool is = c->popupId == _id;
+        bool is = c->popupId == _id && c != fallback;
         c->gameObject()->SetActive(is);
         if (is) match = c;
+    }
+    if (!match && fallback && _id != PopupIDs::None) {
+        fallback->gameObject()->SetActive(true);
+        match = fallback;
     }
     return match;
 }

@@ -114,6 +114,8 @@ class PopupWindowUI : public PopupMessageBase {
     LARK_COMPONENT(PopupWindowUI)
 public:
     std::vector<PopupWindowContainer*> popups;
+    // Shown for a popup that has no layout of its own (its screen is not built yet).
+    PopupWindowContainer* fallback = nullptr;
 
     void Show() override;
     void Hide() override;

@@ -1,0 +1,240 @@
+#include "game/ui/menus/PopupScreen.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "game/core/Game.h"
+#include "game/core/RemoteSync.h"
+#include "game/ui/menus/MenuKit.h"
+#include "game/ui/menus/MenuPlacement.h"
+#include "game/ui/menus/MenuServices.h"
+#include "game/ui/panels/Popups.h"
+
+namespace Larkmoor {
+
+using lark::Color;
+using lark::FontRole;
+using lark::GameObject;
+using namespace menu_placement;
+
+void PNL_Popups::OnDestroy() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void PNL_Popups::Update() {
+    const int hints = RemoteSync::FreeAdHints();
+    if (!freeHintsMessage || hints == shownFreeHints_) return;
+    shownFreeHints_ = hints;
+    freeHintsMessage->SetSubstitutes({std::to_string(hints)});
+}
+
+void PNL_Popups::GetFreeHints() {
+    MenuServices& services = MenuServices::Get();
+    if (!services.showRewarded) return;
+    services.showRewarded("FreeHInts", [] {
+        if (Game* game = Game::Inst)
+            game->SetHintsAvailable(game->HintsAvailable() + RemoteSync::FreeAdHints());
+        if (MenuServices::Get().designEvent) MenuServices::Get().designEvent("FreeHInts");
+        if (PanelManager* panels = PanelManager::Instance; panels && panels->popupController)
+            panels->popupController->PopupConfirmed(0);
+    });
+}
+
+void PNL_Popups::BtnQuit() {
+    if (MenuServices::Get().quit) MenuServices::Get().quit();
+}
+
+namespace {
+
+// What a button of a popup does. `closes`: the popup is confirmed after the action; an offer
+// stays open until its advert pays out.
+struct PopupButton {
+    const char* name;
+    const char* captionKey;
+    bool primary;
+    std::function<void()> action;
+    bool closes = true;
+};
+
+struct PopupSpec {
+    PopupIDs id;
+    const char* name;
+    const char* titleKey;
+    const char* messageKey;
+    MenuIconKind icon;
+    Color iconColor;
+    std::vector<PopupButton> buttons;
+    std::vector<const char*> extraLines;  // more rows under the message (credits)
+};
+
+PopupWindowContainer* BuildCard(MenuKit& _k, GameObject* _panel, PopupWindowUI& _queue, const PopupSpec& _p) {
+    const MenuStyle& s = _k.style();
+    GameObject* holder = _k.Node(_panel, _p.name);
+    auto* container = holder->AddComponent<PopupWindowContainer>();
+    container->popupId = _p.id;
+
+    GameObject* card = _k.Card(holder, "Card", s.paper, 60);
+    Adapt(card, At({0.5f, 0.5f}, {0, 0}, {900, 1040}), At({0.5f, 0.5f}, {0, 0}, {1300, 820}));
+    auto* column = _k.Node(card, "Column");
+    Put(column, Inset(60, 40, 60, 60));
+    auto* v = column->AddComponent<lark::VerticalLayoutGroup>();
+    v->spacing = 24;
+    v->controlChildWidth = true;
+    v->childAlignment = {0.5f, 0};
+
+    auto row = [&](const char* _name, float _height) {
+        GameObject* r = _k.Node(column, _name);
+        PlaceRect(*R(r), {0, 0}, {0, 0}, {0, 0}, {100, _height}, {0, 0});
+        return r;
+    };
+    MenuLocText* title =
+        _k.LocLabel(row("TitleRow", 130), "Title", _p.titleKey, FontRole::Display, s.titleSize, s.ink);
+    Put(title->gameObject(), Inset(120, 0, 120, 0));
+    container->titleText = title;
+    if (_p.extraLines.empty()) {
+        MenuIcon* icon = _k.Icon(row("IconRow", 190), "Icon", _p.icon, _p.iconColor);
+        Put(icon->gameObject(), At({0.5f, 0.5f}, {0, 0}, {190, 190}));
+    }
+    if (_p.messageKey) {
+        const float height = _p.extraLines.empty() ? 260.0f : 120.0f;
+        MenuLocText* message = _k.LocLabel(row("MessageRow", height), "Message", _p.messageKey,
+                                           FontRole::Body, s.bodySize, s.ink);
+        container->messageText = message;
+    }
+    for (const char* line : _p.extraLines)
+        _k.LocLabel(row(line, 64), "Line", line, FontRole::Body, s.bodySize * 0.85f, s.ink);
+
+    // The buttons share the bottom of the card.
+    GameObject* buttons = _k.Node(card, "Buttons");
+    Put(buttons, {{0, 1}, {1, 1}, {0, -50}, {-120, s.buttonHeight}, {0.5f, 1}});
+    auto* h = buttons->AddComponent<lark::HorizontalLayoutGroup>();
+    h->spacing = 30;
+    h->controlChildWidth = true;
+    h->childAlignment = {0.5f, 0.5f};
+    for (size_t i = 0; i < _p.buttons.size(); ++i) {
+        const PopupButton& b = _p.buttons[i];
+        lark::UIButton* button =
+            _k.Button(buttons, b.name, b.primary ? s.primary : s.neutral, b.captionKey, 60);
+        PlaceRect(*R(button->gameObject()), {0, 0}, {0, 0}, {0, 0}, {100, s.buttonHeight}, {0, 0});
+        GameObject* caption = button->gameObject()->FindDescendant("Caption");
+        auto* label = caption ? caption->GetComponent<MenuLocText>() : nullptr;
+        // Dark text on the light button: no light outline around it.
+        if (label && label->Text() && !b.primary) {
+            label->Text()->color = s.ink;
+            if (auto* outline = label->gameObject()->GetComponent<lark::UIOutline>()) outline->width = 0;
+        }
+        container->confirmButtonText.push_back(label);
+        const int index = static_cast<int>(i);
+        PopupWindowUI* queue = &_queue;
+        button->AddListener([action = b.action, closes = b.closes, queue, index] {
+            if (action) action();
+            if (closes) queue->PopupConfirmed(index);
+        });
+    }
+
+    lark::UIButton* close = _k.IconButton(card, "Close", MenuIconKind::Close, s.badge);
+    Put(close->gameObject(), At({1, 0}, {-30, 30}, {s.smallButton, s.smallButton}));
+    PopupWindowUI* queue = &_queue;
+    close->AddListener([queue] { queue->PopupCancelled(); });
+    container->cancelButton = close->gameObject();
+    holder->SetActive(false);
+    return container;
+}
+
+}  // namespace
+
+void BuildPopupLayouts(MenuKit& _k, GameObject* _panel, PopupWindowUI& _queue) {
+    const MenuStyle& s = _k.style();
+    // Behind the card the screen dims and takes every tap.
+    auto* dim = _k.Node(_panel, "Dim")->AddComponent<lark::UIImage>();
+    dim->color = {s.ink.r, s.ink.g, s.ink.b, 0.55f};
+    auto* screen = _panel->AddComponent<PNL_Popups>();
+
+    auto hints = [screen] { screen->GetFreeHints(); };
+    auto quit = [screen] { screen->BtnQuit(); };
+    const PopupButton ok{"Okay", "Confirm_Ok", true, nullptr};
+    const std::vector<PopupSpec> specs = {
+        {PopupIDs::HintStore,
+         "HintStore",
+         "Hints",
+         "OutOfHints",
+         MenuIconKind::Hint,
+         s.hint,
+         {{"GetHints", "GetHints", true, hints, false}},
+         {}},
+        {PopupIDs::FreeHints,
+         "FreeHints",
+         "FreeHintsTitle",
+         "FreeHintsMessage",
+         MenuIconKind::Hint,
+         s.hint,
+         {{"WatchVideo", "WatchVideo", true, hints, false}},
+         {}},
+        {PopupIDs::Quit,
+         "Quit",
+         "Generic_Quit",
+         "Popup_Quit",
+         MenuIconKind::Home,
+         s.secondary,
+         {{"Yes", "Confirm_Yes", false, quit}, {"No", "Confirm_No", true, nullptr}},
+         {}},
+        {PopupIDs::SeasonUnlock,
+         "SeasonUnlock",
+         "SeasonLocked",
+         "SeasonLockedMessage",
+         MenuIconKind::Lock,
+         s.lock,
+         {ok},
+         {}},
+        {PopupIDs::WhatsNew,
+         "WhatsNew",
+         "WhatsNew",
+         "WhatsNewMessage",
+         MenuIconKind::Gift,
+         s.badge,
+         {ok},
+         {}},
+        {PopupIDs::Credits,
+         "Credits",
+         "Credits",
+         "CreditsThanks",
+         MenuIconKind::Star,
+         s.star,
+         {ok},
+         {"CreditsGameDesign", "CreditsProgramming", "CreditsArt", "CreditsSound", "CreditsSpecialThanks"}},
+        {PopupIDs::NoCoins,
+         "NoCoins",
+         "NoCoinsEarned",
+         "MustEarnCoins",
+         MenuIconKind::Coin,
+         s.coin,
+         {ok},
+         {}},
+        {PopupIDs::Okay, "Okay", "Confirm_Ok", nullptr, MenuIconKind::Star, s.star, {ok}, {}},
+        {PopupIDs::Default, "Default", "Confirm_Ok", nullptr, MenuIconKind::Star, s.star, {ok}, {}},
+        {PopupIDs::YesNo,
+         "YesNo",
+         "Confirm_Yes",
+         nullptr,
+         MenuIconKind::Star,
+         s.star,
+         {{"Yes", "Confirm_Yes", true, nullptr}, {"No", "Confirm_No", false, nullptr}},
+         {}},
+    };
+    for (const PopupSpec& spec : specs) {
+        PopupWindowContainer* c = BuildCard(_k, _panel, _queue, spec);
+        if (spec.id == PopupIDs::FreeHints)
+            screen->freeHintsMessage = dynamic_cast<MenuLocText*>(c->messageText);
+    }
+
+    // A popup that belongs to a screen not built yet says so instead of showing nothing.
+    PopupSpec soon{PopupIDs::None,     "ComingSoon", "ComingSoon", nullptr,
+                   MenuIconKind::Gift, s.comingSoon, {ok},         {}};
+    _queue.fallback = BuildCard(_k, _panel, _queue, soon);
+}
+
+}  // namespace Larkmoor
