@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -21,8 +22,12 @@ using lark::FontRole;
 using lark::GameObject;
 using namespace menu_placement;
 
+void PNL_Popups::Awake() {
+    lark::ClaimSingleInstance(Inst, this);
+}
+
 void PNL_Popups::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
+    lark::ReleaseSingleInstance(Inst, this);
 }
 
 void PNL_Popups::Update() {

@@ -30,7 +30,7 @@ public:
     // The free-hint offer's message, whose "[0]" is the number of hints an advert gives.
     MenuLocText* freeHintsMessage = nullptr;
 
-    void Awake() override { Inst = this; }
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
