@@ -364,6 +364,7 @@ void PolygonCollider2D::SetPath(std::span<const Vec2> path) {
 }
 namespace {
 void OffsetPoints(const std::vector<Vec2>& points, Vec2 offset, std::vector<Vec2>& out) {
+    out.reserve(points.capacity());  // the room the owner keeps, so a growing outline does not allocate
     out.assign(points.begin(), points.end());
     if (offset != Vec2{})
         for (Vec2& q : out) q += offset;

@@ -7,6 +7,9 @@ namespace lark {
 void PhysicsWorld::Impl::BuildPieces(ColliderRec& c) {
     c.pieces.clear();
     const ShapeDef& s = c.shape;
+    // A shape given room for more points (a drawn line's) gets room for their pieces too, so
+    // growing it later allocates nothing.
+    c.pieces.reserve(s.points.capacity());
     const ShapePose& pose = c.pose;
     switch (s.kind) {
         case ShapeDef::Kind::Box: {
@@ -286,6 +289,7 @@ void PhysicsWorld::SetShape(ColliderId id, const ShapeDef& shape) {
     Impl::ColliderRec* c = impl_->Collider(id);
     if (!c) return;
     impl_->DestroyFixtures(*c);
+    c->shape.points.reserve(shape.points.capacity());
     c->shape = shape;
     impl_->BuildPieces(*c);
     impl_->CreateFixtures(id.index);

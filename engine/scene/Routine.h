@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
+
 namespace lark {
 
 class Component;
@@ -47,6 +49,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames are recycled: starting a routine in a warm game allocates nothing.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            BlockPool::Release(frame, size);
+        }
     };
 
     Routine() = default;

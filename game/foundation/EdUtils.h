@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Routine.h"
@@ -45,6 +47,7 @@ class EdUtils {
 public:
     // A callback without arguments and without a result. Callables that return a value are
     // refused so that a bool-returning lambda picks the overload that expects a condition.
+    // The callable lives in recycled memory, so making one in a warm game allocates nothing.
     class Action {
     public:
         Action() = default;
@@ -52,14 +55,53 @@ public:
         template <class F>
         requires(!std::same_as<std::remove_cvref_t<F>, Action> && std::is_invocable_v<F&> &&
                  std::is_void_v<std::invoke_result_t<F&>>) Action(F&& f)
-            : fn_(std::forward<F>(f)) {}
-        explicit operator bool() const { return static_cast<bool>(fn_); }
+            : fn_(Make<std::decay_t<F>>(std::forward<F>(f))) {}
+        Action(const Action& o) : fn_(o.fn_ ? o.fn_->Clone() : nullptr) {}
+        Action(Action&& o) noexcept : fn_(std::exchange(o.fn_, nullptr)) {}
+        Action& operator=(Action o) noexcept {
+            std::swap(fn_, o.fn_);
+            return *this;
+        }
+        ~Action() { Free(fn_); }
+        explicit operator bool() const { return fn_ != nullptr; }
         void operator()() const {
-            if (fn_) fn_();
+            if (fn_) fn_->Call();
         }
 
     private:
-        std::function<void()> fn_;
+        struct Callable {
+            virtual ~Callable() = default;
+            virtual void Call() = 0;
+            virtual Callable* Clone() const = 0;
+            virtual std::size_t Size() const = 0;
+        };
+        template <class F>
+        struct Holder final : Callable {
+            template <class A>
+            explicit Holder(A&& a) : f(std::forward<A>(a)) {}
+            void Call() override { f(); }
+            Callable* Clone() const override { return Make<F>(f); }
+            std::size_t Size() const override { return sizeof(Holder); }
+            F f;
+        };
+        template <class F, class A>
+        static Callable* Make(A&& a) {
+            static_assert(alignof(Holder<F>) <= alignof(std::max_align_t));
+            void* block = lark::BlockPool::Allocate(sizeof(Holder<F>));
+            try {
+                return new (block) Holder<F>(std::forward<A>(a));
+            } catch (...) {
+                lark::BlockPool::Release(block, sizeof(Holder<F>));
+                throw;
+            }
+        }
+        static void Free(Callable* c) noexcept {
+            if (!c) return;
+            const std::size_t size = c->Size();
+            c->~Callable();
+            lark::BlockPool::Release(c, size);
+        }
+        Callable* fn_ = nullptr;
     };
     using Condition = std::function<bool()>;
     using Progress = std::function<void(float)>;

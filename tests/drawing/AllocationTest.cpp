@@ -1,5 +1,6 @@
-// Counts heap allocations while a stroke is drawn and while lines are rubbed out, once the
-// pools, lists and physics are warm. This binary's global operator new counts while asked to.
+// Counts heap allocations over every frame of a stroke and of an erasing sweep, from the
+// press to the release, once the pools, lists and physics are warm. This binary's global
+// operator new counts while asked to.
 #include <gtest/gtest.h>
 
 #include "tests/drawing/DrawingScene.h"
@@ -41,10 +42,11 @@ protected:
 };
 
 TEST_F(Allocations, NoneWhileDrawingOrErasingOnceWarm) {
-    // Warm-up: a stroke, lines, an erase sweep, so every pool and list has its room.
+    // Warm-up: a stroke as long as the counted one (the shape builder's scratch grows to the
+    // longest stroke once), lines, an erase sweep, so every pool and list has its room.
     Lines(6);
     ASSERT_TRUE(game.levelStarted);
-    Drag({-2, -2}, {2, -2}, 0.03f, 4);
+    Drag({-3, -2}, {3, -2}, 0.03f, 4);
     manager->Erasing = true;
     Press({-2, 3});
     for (int i = 0; i <= 40; ++i)
@@ -58,29 +60,33 @@ TEST_F(Allocations, NoneWhileDrawingOrErasingOnceWarm) {
     // Routines started by the warm-up (fades, delayed returns) end before counting starts.
     runtime.RunFrames(60);
 
-    // 300 frames of one stroke growing point by point.
-    Press({-3, -2});
-    const Counted drawing = Count(300, [&](int i) {
-        Pointer(lark::PointerAction::Move, {-3 + 0.02f * static_cast<float>(i), -2});
+    // One stroke growing point by point: the press, 300 moves, the release and the frames
+    // after it while the new line settles in.
+    const Counted drawing = Count(310, [&](int i) {
+        const lark::Vec2 at{-3 + 0.02f * static_cast<float>(std::min(i, 299)), -2};
+        if (i == 0) Pointer(lark::PointerAction::Down, at);
+        if (i > 0 && i < 300) Pointer(lark::PointerAction::Move, at);
+        if (i == 300) Pointer(lark::PointerAction::Up, at);
     });
-    Release();
     EXPECT_GT(LastLine()->verts.size(), 100u);
 
     runtime.RunFrames(60);
 
-    // 300 frames of erasing: sweeping up and down across the six lines, cutting them.
+    // Erasing, press to release: sweeping up and down across the six lines, cutting them.
     manager->Erasing = true;
-    Press({-2, 3});
     int cuts = 0, outlines = 0;
-    const Counted erasing = Count(300, [&](int i) {
-        const float t = static_cast<float>(i) / 300.0f;
-        const float y = (i / 30) % 2 == 0 ? 3 - 0.12f * static_cast<float>(i % 30) : -0.6f + 0.12f * (i % 30);
-        Pointer(lark::PointerAction::Move, {-2.4f + 4.8f * t, y});
+    const Counted erasing = Count(310, [&](int i) {
+        const int k = std::min(i, 299);
+        const float t = static_cast<float>(k) / 300.0f;
+        const float y = (k / 30) % 2 == 0 ? 3 - 0.12f * static_cast<float>(k % 30) : -0.6f + 0.12f * (k % 30);
+        const lark::Vec2 at{-2.4f + 4.8f * t, y};
+        if (i == 0) Pointer(lark::PointerAction::Down, at);
+        if (i > 0 && i < 300) Pointer(lark::PointerAction::Move, at);
+        if (i == 300) Pointer(lark::PointerAction::Up, at);
         const auto& last = manager->LastErase();
         cuts += last.pointsRemoved > 0;
         outlines += last.linesRebuilt + last.piecesMade;
     });
-    Release();
     EXPECT_GT(cuts, 20);
     EXPECT_GT(manager->LineInstances.size(), 6u);
 
