@@ -43,7 +43,8 @@ void Report(benchmark::State& state, double ours, double floor, const char* floo
     state.counters["ratio"] = floor > 0 ? ours / floor : 0;
 }
 
-// A level with 30 hand-drawn-looking lines of 512 points lying on a ground.
+// A level with 30 hand-drawn-looking lines of 512 points lying on a ground, gently wavering
+// (strongly curved ones tip onto their ends and rock for minutes).
 class Level30 {
 public:
     DrawingTemplates templates;
@@ -67,12 +68,12 @@ public:
         // Sized before it joins the physics: a collider takes its size when it is enabled.
         ground->SetActive(false);
         ground->transform().SetPosition({0, -1, 0});
-        ground->AddComponent<lark::BoxCollider2D>()->size = {1000, 1};
+        ground->AddComponent<lark::BoxCollider2D>()->size = {1400, 1};
         ground->SetActive(true);
         manager->SetEnabled(true);
         runtime.RunFrames(1);
         lark::Random rng(7);
-        for (int i = 0; i < 30; ++i) Draw(rng, {-450.0f + 30.0f * static_cast<float>(i), 0.5f});
+        for (int i = 0; i < 30; ++i) Draw(rng, {-600.0f + 40.0f * static_cast<float>(i), 0.5f});
         // Let them land and fall asleep, as lines in a level do (curved ones rock a while).
         for (int i = 0; i < 60 && !Resting().empty(); ++i) runtime.RunFrames(60);
     }
@@ -97,14 +98,14 @@ public:
         manager->initialVertsToAverage = 0;
         manager->forceEqualVertDistance = false;
         Vec2 p = start;
-        float heading = rng.Range(-0.3f, 0.3f), turn = 0;
+        float heading = rng.Range(-0.05f, 0.05f), turn = 0;
         manager->mousePointer->transform().SetPosition({p.x, p.y, 0});
         manager->StartPrefab(true);
         DrawingManager::Drawing = true;
         manager->DrawVisibleLine();
         while (manager->newVerticies.size() < DrawnLine::MaxVerts) {
-            turn = std::clamp(turn + rng.Range(-0.01f, 0.01f), -0.03f, 0.03f);
-            heading = std::clamp(heading + turn, -0.6f, 0.6f);
+            turn = std::clamp(turn + rng.Range(-0.005f, 0.005f), -0.02f, 0.02f);
+            heading = std::clamp(heading + turn, -0.08f, 0.08f);
             p += Vec2{std::cos(heading) * 0.01f, std::sin(heading) * 0.01f} * 5.02f;
             manager->mousePointer->transform().SetPosition({p.x, p.y, 0});
             manager->DrawVisibleLine();
