@@ -80,19 +80,24 @@ TEST_F(Eraser, DraggingAcrossSeveralLinesCutsEachAlongThePath) {
     Release();
 }
 
-TEST_F(Eraser, ShortRemaindersVanish) {
-    // A 5-point line loses its middle: both sides of 2 points go.
+TEST_F(Eraser, ShortRemaindersVanishAndTheirLeadStaysSpent) {
+    // A 5-point line loses its middle: both sides of 2 points go, the whole line with them.
     Box({0, 0}, {0.1f, 0.1f}, "Anchor");
     DrawDirect({0, 0}, {0.21f, 0});
     runtime.RunFrames(4);
     ASSERT_EQ(manager->LineInstances.size(), 1u);
     ASSERT_EQ(manager->LineInstances[0]->verts.size(), 5u);
     DrawnLine* line = manager->LineInstances[0];
+    const float lead = game.leadLeft;
+    ASSERT_LT(lead, game.maxLead);
     manager->eraseRadius = 0.03f;
     EraseAt({0.1f, 0});
     EXPECT_TRUE(manager->LineInstances.empty());
     EXPECT_FALSE(line->InUse);
     EXPECT_EQ(game.buttonChecks, 1);  // the level re-tests its pressure buttons
+    Release();
+    runtime.RunFrames(2);
+    EXPECT_FLOAT_EQ(game.leadLeft, lead) << "erasing never gives lead back";
 }
 
 TEST_F(Eraser, DoesNothingBeforeTheLevelStarts) {
