@@ -4,6 +4,7 @@
 // manager. The game installs an adapter over its managers; until one is installed a plain
 // standalone state answers, which is what the pencil preview and the tests use.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -78,7 +79,10 @@ public:
 
     float LeadLeft() const override { return leadLeft; }
     void SetLeadLeft(float _lead) override { leadLeft = _lead; }
-    void ResetLead(float _leadUsed) override { leadLeft = physicsEnabled ? leadLeft + _leadUsed : maxLead; }
+    // The game manager's rule: a refund never lifts the lead above what the level granted.
+    void ResetLead(float _leadUsed) override {
+        leadLeft = physicsEnabled ? std::min(leadLeft + _leadUsed, maxLead) : maxLead;
+    }
     bool LevelStarted() const override { return levelStarted; }
     bool DeathSceneShowing() const override { return deathSceneShowing; }
     lark::GameObject* CurrentLevelSegment() const override { return levelSegment; }

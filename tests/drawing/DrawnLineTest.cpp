@@ -26,6 +26,7 @@ TEST_F(DrawingScene, OverlapRulesAfterTheFinish) {
     };
     for (const auto& c : cases) {
         game.Reset(100);
+        game.leadLeft = 60;  // below the level's grant, so a refund paid twice would show
         game.levelSegment = level;
         game.routineHost = manager;
         if (c.levelRunning) StartLevel();
@@ -40,7 +41,7 @@ TEST_F(DrawingScene, OverlapRulesAfterTheFinish) {
             std::count(manager->LineInstances.begin(), manager->LineInstances.end(), line) == 1;
         EXPECT_EQ(!listed, c.rejected) << c.name;
         EXPECT_EQ(line->Rejected(), c.rejected) << c.name;
-        EXPECT_NEAR(game.leadLeft, c.rejected ? 100 : 100 - used, 1e-3f) << c.name;
+        EXPECT_NEAR(game.leadLeft, c.rejected ? 60 : 60 - used, 1e-3f) << c.name;
         if (c.rejected) {
             // Red, fading; back in the pool once the fade is over.
             EXPECT_GT(line->lineRenderers[0]->startColor.r, 0.9f) << c.name;
