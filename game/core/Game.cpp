@@ -41,10 +41,6 @@ int Game::currentSeasonStartLevel_ = 0;
 
 namespace {
 
-// Lead is charged in steps of 0.05 and summed in floats; a budget used to the last step must
-// still count as within it.
-constexpr float kLeadTolerance = 1e-4f;
-
 constexpr int kStarTiers = 4;
 
 int StarTier(int _stars) {
@@ -372,12 +368,6 @@ void Game::ResetAudio() {
 }
 
 // --- stars, unlocks and coins --------------------------------------------------------------------
-
-int Game::StarsForLeadUsed(float _leadUsed, float _leadFor3Stars) const {
-    if (_leadUsed <= _leadFor3Stars + kLeadTolerance) return 3;
-    if (_leadUsed <= _leadFor3Stars * leadMultiplierFor2Stars + kLeadTolerance) return 2;
-    return 1;
-}
 
 int Game::CoinsForCompletion(int _newStars, int _previousStars, bool _boostActive) const {
     int coins = std::max(0, coinsPerStar[static_cast<size_t>(StarTier(_newStars))] -

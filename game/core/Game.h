@@ -164,10 +164,6 @@ public:
     int lowestUnfinishedSeason = 0;
     std::vector<LevelPosition> lowestScoredLevelPerSeason;
 
-    // The lead granted for a level.
-    float FullLeadDistance(float _leadFor3Stars) const { return _leadFor3Stars * leadMultiplierFor3Stars; }
-    // 3, 2 or 1 stars for the lead used (a completed level never scores 0).
-    int StarsForLeadUsed(float _leadUsed, float _leadFor3Stars) const;
     // Coins for raising a level from _previousStars to _newStars, with the coin boost's
     // multiplier applied while it runs.
     int CoinsForCompletion(int _newStars, int _previousStars, bool _boostActive) const;

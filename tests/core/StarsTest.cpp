@@ -1,4 +1,4 @@
-// Scoring by lead, coin awards, stored ratings and the unlock rules derived from them.
+// Coin awards, stored ratings and the unlock rules derived from them.
 
 #include "tests/core/CoreTestSupport.h"
 
@@ -19,27 +19,6 @@ protected:
         return g.seasonDefinitions[s].sketchbookDefinitions[b].Unlocked;
     }
 };
-
-TEST_F(StarsTest, StarThresholdsAtTheirBoundaries) {
-    Game* game = AddGame(MakeSeasons({{3}}));
-    const float leadFor3Stars = 2;
-    EXPECT_FLOAT_EQ(game->FullLeadDistance(leadFor3Stars), 6);
-    struct Case {
-        float used;
-        int stars;
-    };
-    const Case cases[] = {{0, 3}, {2.0f, 3}, {2.05f, 2}, {4.0f, 2}, {4.05f, 1}, {6.0f, 1}};
-    for (const Case& c : cases)
-        EXPECT_EQ(game->StarsForLeadUsed(c.used, leadFor3Stars), c.stars) << "used " << c.used;
-
-    // The lead actually left after drawing the budget 0.05 at a time still earns 3 stars.
-    Game::maxLead = game->FullLeadDistance(leadFor3Stars);
-    game->SetLeadLeft(Game::maxLead);
-    for (int i = 0; i < 40; ++i) game->SetLeadLeft(game->LeadLeft() - 0.05f);
-    EXPECT_EQ(game->StarsForLeadUsed(game->LeadUsed(), leadFor3Stars), 3);
-    game->SetLeadLeft(game->LeadLeft() - 0.05f);
-    EXPECT_EQ(game->StarsForLeadUsed(game->LeadUsed(), leadFor3Stars), 2);
-}
 
 TEST_F(StarsTest, CoinAwardPaysEachStarTierOnceAndAppliesTheBoost) {
     Game* game = AddGame(MakeSeasons({{3}}));

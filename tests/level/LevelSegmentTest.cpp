@@ -5,6 +5,8 @@
 #include "LevelTestSupport.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/store/MemorySettingsStore.h"
+#include "game/core/CoreContext.h"
 #include "game/level/LevelAreas.h"
 
 using namespace Larkmoor;
@@ -230,17 +232,37 @@ TEST_F(LevelSegmentTest, NoSurvivalTimerByDefault) {
     EXPECT_TRUE(w.hooks.transitions.empty());
 }
 
-TEST_F(LevelSegmentTest, StarsFollowTheLeadUsedDespiteChargingNoise) {
+// The one scoring rule the game plays by, with the game manager's own multipliers: lead is
+// charged 0.05 at a time, as the drawing does, so the sums carry float noise.
+TEST_F(LevelSegmentTest, StarsFollowTheLeadUsedAtTheGameManagersThresholds) {
+    lark::MemorySettingsStore store;
+    ScopedCoreContext context({&store, nullptr, nullptr, {}});
+    auto made = std::make_unique<Game>();
+    made->contentFile.clear();
+    made->seasonDefinitions.resize(1);
+    made->seasonDefinitions[0].sketchbookDefinitions.resize(1);
+    made->seasonDefinitions[0].sketchbookDefinitions[0].levelSegments.push_back({"levels/a.json", false});
+    made->pencils.resize(1);
+    made->pencils[0].nameId = LocIDs::Grey_Pencil;
+    Game* game = static_cast<Game*>(w.scene().CreateObject("Manager")->AttachComponent(std::move(made)));
+    ASSERT_EQ(Game::Inst, game);
     MakeSegment();
     segment->leadFor3Stars = 2;
+    EXPECT_FLOAT_EQ(segment->FullLeadDistance(), 6);
     struct Case {
-        int points;  // charged 0.05 at a time, as the drawing does
+        float multiplierFor2Stars;
+        int points;  // of 0.05 lead each
         int stars;
     };
-    for (const Case c : {Case{40, 3}, Case{41, 2}, Case{80, 2}, Case{81, 1}, Case{120, 1}}) {
-        Game::maxLead = Game::leadLeft = segment->FullLeadDistance();
-        for (int i = 0; i < c.points; ++i) Game::leadLeft -= 0.05f;
-        EXPECT_EQ(segment->CurrentStarsAwarded(), c.stars) << c.points * 0.05f << " lead used";
+    const Case cases[] = {{2, 0, 3},   {2, 40, 3},    {2, 41, 2},    {2, 80, 2},  {2, 81, 1},
+                          {2, 120, 1}, {1.5f, 60, 2}, {1.5f, 61, 1}, {3, 120, 2}, {3, 121, 1}};
+    for (const Case& c : cases) {
+        game->leadMultiplierFor2Stars = c.multiplierFor2Stars;
+        Game::maxLead = segment->FullLeadDistance();
+        game->SetLeadLeft(Game::maxLead);
+        for (int i = 0; i < c.points; ++i) game->SetLeadLeft(game->LeadLeft() - 0.05f);
+        EXPECT_EQ(segment->CurrentStarsAwarded(), c.stars)
+            << c.points * 0.05f << " lead used, x" << c.multiplierFor2Stars << " for two stars";
     }
 }
 
