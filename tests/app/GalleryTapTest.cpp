@@ -27,11 +27,13 @@ TEST(GalleryTap, AButtonTapRunsItsActionOnceAndNeverReachesTheDrawing) {
                       Quote((dir / "after.json").string()));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     nlohmann::json after = ReadJson(dir / "after.json");
+    int buttons = 0;
     for (auto& c : after["ui"]["controls"]) {
-        if (c["name"] == "PlayButton") {
-            EXPECT_EQ(c["clicks"], 1);
-        }
+        if (c["name"] != "PlayButton") continue;
+        ++buttons;
+        EXPECT_EQ(c["clicks"], 1);
     }
+    EXPECT_EQ(buttons, 1);
     EXPECT_EQ(after["ui"]["pressesTakenByUI"], 1);
     EXPECT_EQ(after["ui"]["pressesReachingGame"], 0);
 }

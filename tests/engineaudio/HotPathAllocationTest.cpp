@@ -46,6 +46,7 @@ TEST(HotPathAllocationTest, PlayStopAndAdvanceAllocateNothingOnEitherBackend) {
     }
     {
         MixerAudioPlayer mixer(bank);
+        ASSERT_TRUE(mixer.DeviceOpen()) << "without a device the mixer's own path is never taken";
         EXPECT_EQ(AllocationsDuringPlay(mixer), 0);
     }
 }

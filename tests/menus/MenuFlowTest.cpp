@@ -122,11 +122,13 @@ TEST_F(MenuFlowTest, LockedSketchbookUnlocksByAdvertAndPlaysItsUnlockOnce) {
     // Its levels are all playable now.
     Tap("Sketchbook 2");
     ASSERT_TRUE(Shown(PanelID::LevelSelect));
+    int shown = 0;
     for (auto* b : PNL_LevelSelect::Inst->LevelButtonInstances) {
-        if (b->gameObject()->activeSelf()) {
-            EXPECT_FALSE(b->lockedStateObjects[0]->activeSelf());
-        }
+        if (!b->gameObject()->activeSelf()) continue;
+        ++shown;
+        EXPECT_FALSE(b->lockedStateObjects[0]->activeSelf());
     }
+    EXPECT_EQ(shown, 4);
 }
 
 TEST_F(MenuFlowTest, MuteButtonsChangeTheStoredFlagsAndTheVolumesAtOnce) {
