@@ -59,6 +59,7 @@ TEST_F(MenuRulesTest, QuickPlayStepsThroughBooksAndSeasonsAndStopsAtTheLastLevel
 }
 
 struct PagesCase {
+    const char* name;
     lark::Vec2 screen;
     int lastPage;
 };
@@ -93,7 +94,9 @@ TEST_P(LevelPagesTest, TwelveLevelsPageWithinTheirRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelPagesTest,
-                         ::testing::Values(PagesCase{{1024, 768}, 2}, PagesCase{{960, 540}, 1}));
+                         ::testing::Values(PagesCase{"TabletLandscape", {1024, 768}, 2},
+                                           PagesCase{"PhoneLandscape", {960, 540}, 1}),
+                         [](const auto& _info) { return std::string(_info.param.name); });
 
 TEST_F(MenuRulesTest, LevelButtonsShowStarsLocksAndPlayOnlyWhenUnlocked) {
     store.SetInt("StarRating_0_0_0", 3);

@@ -16,6 +16,7 @@ using namespace Larkmoor::roundtest;
 namespace {
 
 struct AddressCase {
+    const char* name;
     const char* text;
     bool valid;
     LevelAddress address;
@@ -35,13 +36,17 @@ TEST_P(LevelAddressTest, ParsesThreeIndicesOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelAddressTest,
-                         ::testing::Values(AddressCase{"0:0:0", true, {0, 0, 0}},
-                                           AddressCase{"1:12:3", true, {1, 12, 3}},
-                                           AddressCase{"", false, {}}, AddressCase{"1:2", false, {}},
-                                           AddressCase{"1:2:", false, {}}, AddressCase{"1::3", false, {}},
-                                           AddressCase{"1:2:3:4", false, {}},
-                                           AddressCase{"-1:0:0", false, {}}, AddressCase{"a:0:0", false, {}},
-                                           AddressCase{" 1:2:3", false, {}}));
+                         ::testing::Values(AddressCase{"First", "0:0:0", true, {0, 0, 0}},
+                                           AddressCase{"TwoDigits", "1:12:3", true, {1, 12, 3}},
+                                           AddressCase{"Empty", "", false, {}},
+                                           AddressCase{"TwoParts", "1:2", false, {}},
+                                           AddressCase{"EmptyLast", "1:2:", false, {}},
+                                           AddressCase{"EmptyMiddle", "1::3", false, {}},
+                                           AddressCase{"FourParts", "1:2:3:4", false, {}},
+                                           AddressCase{"Negative", "-1:0:0", false, {}},
+                                           AddressCase{"Letter", "a:0:0", false, {}},
+                                           AddressCase{"LeadingSpace", " 1:2:3", false, {}}),
+                         [](const auto& _info) { return std::string(_info.param.name); });
 
 class LevelEntryTest : public RoundScene {
 protected:

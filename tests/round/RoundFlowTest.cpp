@@ -237,6 +237,7 @@ TEST_F(RoundFlowTest, AFirstThreeStarCompletionPays200AndTheNextSendsBothIndices
 }
 
 struct CoinCase {
+    const char* name;
     int storedStars;
     float leadUsed;  // of 6, with 2 for three stars
     bool boost;
@@ -263,13 +264,15 @@ TEST_P(CoinAwardTest, EachStarTierPaysOnce) {
     EXPECT_EQ(game().GetStarRating(0, 0, 0), c.storedAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CoinAwardTest,
-                         ::testing::Values(CoinCase{0, 0, false, 0, 3, 200, 3},     // first time, 3 stars
-                                           CoinCase{2, 2, false, 0, 3, 100, 3},     // 2 -> 3
-                                           CoinCase{3, 3, false, 0, 2, 0, 3},       // worse replay pays 0
-                                           CoinCase{1, 4.5f, false, 0, 1, 0, 1},    // 1 star again
-                                           CoinCase{0, 3, true, 1, 2, 200, 2},      // boosted 100 + 100
-                                           CoinCase{0, 5, true, 0.5f, 1, 75, 1}));  // boosted 50 + 25
+INSTANTIATE_TEST_SUITE_P(
+    Table, CoinAwardTest,
+    ::testing::Values(CoinCase{"FirstTimeThreeStars", 0, 0, false, 0, 3, 200, 3},
+                      CoinCase{"TwoToThree", 2, 2, false, 0, 3, 100, 3},
+                      CoinCase{"WorseReplayPaysNothing", 3, 3, false, 0, 2, 0, 3},
+                      CoinCase{"OneStarAgain", 1, 4.5f, false, 0, 1, 0, 1},
+                      CoinCase{"BoostedTwoStars", 0, 3, true, 1, 2, 200, 2},    // 100 + 100
+                      CoinCase{"BoostedOneStar", 0, 5, true, 0.5f, 1, 75, 1}),  // 50 + 25
+    [](const auto& _info) { return std::string(_info.param.name); });
 
 TEST_F(RoundFlowTest, RetryFromTheEndOfRoundReplaysTheSameCopyWithoutAnAdvert) {
     Build({{3}});
