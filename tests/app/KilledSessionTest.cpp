@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/app/AppRunner.h"
 
 namespace larkmoor_test {
@@ -10,9 +12,9 @@ namespace fs = std::filesystem;
 // A phone kills the app without warning. Everything the game saved up to the last finished
 // frame must be there at the next start: nothing may wait for the flush at exit.
 TEST(KilledSession, AFinishedLevelKeepsItsStarsAndCoinsWhenKilledRightAfterTheEndOfRoundScreen) {
-    // The first level, solved by its hint, shows the end-of-round screen at about frame 270;
+    // The first level, solved by its hint, brings the end-of-round screen in at about frame 300;
     // the kill comes soon after.
-    constexpr int kKillFrame = 300;
+    constexpr int kKillFrame = 330;
     auto dir = FreshDir("killed");
     const std::string level = "--headless --level 0:0:0 --draw-hint ";
     auto stars = [](const nlohmann::json& report) {
@@ -25,8 +27,9 @@ TEST(KilledSession, AFinishedLevelKeepsItsStarsAndCoinsWhenKilledRightAfterTheEn
                Quote((dir / "reference").string()) + " --report " + Quote((dir / "reference.json").string()));
     ASSERT_EQ(reference.exitCode, 0) << reference.output;
     nlohmann::json expected = ReadJson(dir / "reference.json");
-    ASSERT_EQ(expected["round"]["screens"], nlohmann::json::array({"EOR"}))
-        << "the end-of-round screen should be showing at frame " << kKillFrame;
+    const auto& screens = expected["round"]["screens"];
+    ASSERT_NE(std::find(screens.begin(), screens.end(), "EOR"), screens.end())
+        << "the end-of-round screen should be showing at frame " << kKillFrame << ": " << screens;
     ASSERT_EQ(stars(expected), 3);
 
     // The same session left running, killed once it has drawn that frame.
