@@ -222,17 +222,19 @@ void HeadlessFrame(benchmark::State& state, const LevelRef& ref) {
     lark::RenderSystem* drawing = level.RenderSystem();
     renderer.SetPixelsDiscarded(true);
     double ours = 0, floor = 0;
-    for (auto _ : state) {
+    bool drawingFirst = true;  // alternates, so neither side always gets the colder frame
+    auto timedFrame = [&](bool withRenderer) {
+        if (!withRenderer) level.runtime().RemoveSystem(drawing);
         auto t0 = Clock::now();
         level.runtime().Frame(kDt);
         auto t1 = Clock::now();
-        level.runtime().RemoveSystem(drawing);
-        auto t2 = Clock::now();
-        level.runtime().Frame(kDt);
-        auto t3 = Clock::now();
-        level.runtime().AddSystem(drawing);
-        ours += Seconds(t0, t1);
-        floor += Seconds(t2, t3);
+        if (!withRenderer) level.runtime().AddSystem(drawing);
+        (withRenderer ? ours : floor) += Seconds(t0, t1);
+    };
+    for (auto _ : state) {
+        timedFrame(drawingFirst);
+        timedFrame(!drawingFirst);
+        drawingFirst = !drawingFirst;
     }
     if (std::string e = level.Check(ref); !e.empty()) return state.SkipWithError(e.c_str());
     Report(state, ours, floor, "no_renderer_us");

@@ -82,15 +82,19 @@ void Renderer::BeginFrame(Color background) {
     verts_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
-    if (!discardPixels_) BackendBegin(background);
     clip_.reset();
-    BackendClip(clip_);
+    // A frame nobody sees leaves the backend alone: the last frame drawn stays readable.
+    frameDiscarded_ = discardPixels_;
+    if (!frameDiscarded_) {
+        BackendBegin(background);
+        BackendClip(clip_);
+    }
     inFrame_ = true;
 }
 
 void Renderer::EndFrame() {
     Flush();
-    BackendEnd();
+    if (!frameDiscarded_) BackendEnd();
     inFrame_ = false;
 }
 
@@ -122,7 +126,7 @@ void Renderer::EndLayer() {
 void Renderer::SetClipRect(std::optional<Rect> screenRect) {
     Flush();
     clip_ = screenRect;
-    BackendClip(clip_);
+    if (!frameDiscarded_) BackendClip(clip_);
 }
 
 bool Renderer::ReadPixels(Image& out) {

@@ -169,6 +169,7 @@ private:
     bool antialias_ = true;
     bool inFrame_ = false;
     bool discardPixels_ = false;
+    bool frameDiscarded_ = false;  // discardPixels_ as it was when the frame began
     Color background_{};
     bool inLayer_ = false, layerKept_ = false;
     uint64_t layerSignature_ = 0, pendingSignature_ = 0;
