@@ -63,6 +63,9 @@ void UILocLabelText::Awake() {
     state_.label = std::make_unique<Label>(*this);
     state_.label->isTranslated = isTranslated;
     state_.label->csvLineNo = ResolvedLine();
+    if (!state_.pendingSubstitutes.empty())
+        state_.label->SetSubstituteStrings(std::move(state_.pendingSubstitutes), false);
+    state_.pendingSubstitutes.clear();
     state_.label->OnCreate();
 }
 
@@ -86,7 +89,10 @@ void UILocLabelText::SetCSVLineNo(int _csvLineNo) {
 
 void UILocLabelText::SetSubstituteStrings(std::vector<std::optional<std::string>> _strings,
                                           bool _refreshText) {
-    if (state_.label) state_.label->SetSubstituteStrings(std::move(_strings), _refreshText);
+    if (state_.label)
+        state_.label->SetSubstituteStrings(std::move(_strings), _refreshText);
+    else
+        state_.pendingSubstitutes = std::move(_strings);
 }
 
 void UILocLabelText::Refresh() {

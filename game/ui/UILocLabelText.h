@@ -53,6 +53,8 @@ private:
 
     struct State {
         std::unique_ptr<Label> label;
+        // Substitutes set before the label woke, handed to it when it does.
+        std::vector<std::optional<std::string>> pendingSubstitutes;
     };
     lark::RunState<State> state_;
 };
