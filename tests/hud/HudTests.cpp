@@ -223,7 +223,9 @@ TEST_F(HudTest, LeavingADailyChallengeWithoutItsScreenOnlySaysComingSoon) {
     EXPECT_FALSE(hud->comingSoon->Showing());
 }
 
-// Pictures of the HUD over a level, in English and Japanese.
+// Pictures of the HUD over a level, in English and Japanese, checked for what they show: the
+// lead bar's paint ends where the lead left says, the star marks are lit or not, and the
+// level title and the count-down are drawn in their boxes.
 TEST_F(HudTest, Pictures) {
     lark::GameObject* cam = runtime.scene().CreateObject("Main Camera");
     cam->tag = "MainCamera";
@@ -246,21 +248,47 @@ TEST_F(HudTest, Pictures) {
         sprite->color = s.color;
         sprite->outlineWidth = 0.06f;
     }
+    lark::Color paint;
+    ASSERT_TRUE(lark::Color::FromHex("#ffca3d", paint));  // the bar's paint and a lit mark
+    auto* title = Find("LevelTitle")->FindDescendant("Text")->GetComponent<lark::UIText>();
+    // The paint's right end along a row of the bar's lower half (clear of the marks above and
+    // the stripe in the middle) sits where the lead left puts it, give or take the tip's edge.
+    const lark::Rect bar = ScreenRect(hud->leadSliderRt);
+    auto paintEnd = [&](float _leadLeft) {
+        const int end = RunEnd(static_cast<int>(bar.y + bar.height * 0.75f), static_cast<int>(bar.x), paint);
+        EXPECT_NEAR(end, bar.x + bar.width * _leadLeft / Game::maxLead, 8) << "lead left " << _leadLeft;
+        return end;
+    };
+    auto markLit = [&](lark::RectTransform* _mark) { return ShareNear(ScreenRect(_mark), paint) > 0.07f; };
+
     game->CurrentLevelIndex = 11;
     game->SetHintsAvailable(3);
     hud->InitForLevel();
     hud->SetHintNotification(true);
     hud->scratchieDisplay->SetActive(true);
-    game->SetLeadLeft(3.2f);
+    game->SetLeadLeft(3.2f);  // 2.8 of 6 used: two stars
     hud->SetCountdownText("2");
     hud->SetCountdownVisible(true);
     runtime.RunFrames(30);
     Screenshot("hud_en");
+    const int endAtTwoStars = paintEnd(3.2f);
+    EXPECT_TRUE(markLit(hud->starMarkerRt2));
+    EXPECT_FALSE(markLit(hud->starMarkerRt3));
+    EXPECT_EQ(title->text, "Level 12");
+    ExpectTextDrawnInItsBox(title);
+    ExpectTextDrawnInItsBox(hud->countdownText);
+
     SetLanguage(LocLanguages::Japanese);
     hud->InitForLevel();
-    game->SetLeadLeft(3.2f);
-    runtime.RunFrames(5);
+    hud->SetCountdownVisible(false);
+    game->SetLeadLeft(5.0f);  // 1 used: three stars
+    runtime.RunFrames(30);
     Screenshot("hud_ja");
+    // 1.8 more lead left is that much more of the bar painted, to the pixel.
+    EXPECT_NEAR(paintEnd(5.0f) - endAtTwoStars, bar.width * 1.8f / Game::maxLead, 2);
+    EXPECT_TRUE(markLit(hud->starMarkerRt2));
+    EXPECT_TRUE(markLit(hud->starMarkerRt3));
+    ExpectTextDrawnInItsBox(title);
     SetLanguage(LocLanguages::English);
 }
 

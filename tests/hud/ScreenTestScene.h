@@ -2,10 +2,13 @@
 // A headless game with the in-level screens: settings in memory, the text table, the game
 // manager with a small content tree, the drawing manager, physics, a canvas with the panel
 // manager, the HUD, the end-of-round screen, a popups screen with the advert notice and a
-// stand-in level-select screen. Pictures are drawn by the software renderer.
+// stand-in level-select screen. Pictures are drawn by the software renderer and probed for
+// what they show.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -49,6 +52,7 @@
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/PanelBuilder.h"
 #include "game/ui/panels/Popups.h"
+#include "tests/render/RenderTestUtil.h"
 
 namespace ScreenTest {
 
@@ -98,6 +102,7 @@ protected:
     lark::GameObject* uiRoot = nullptr;
     lark::GameObject* level = nullptr;
     Larkmoor::LevelSegment* segment = nullptr;
+    lark::Image picture;  // the last picture drawn
 
     void SetUp() override {
         Larkmoor::Game::ResetClassState();
@@ -241,13 +246,9 @@ protected:
         runtime.RunFrames(1);
     }
 
-    // The next frame, written under LARKMOOR_SCREENSHOT_DIR (or the test temp folder).
-    std::string Screenshot(const std::string& _name) {
-        namespace fs = std::filesystem;
-        const char* dir = std::getenv("LARKMOOR_SCREENSHOT_DIR");
-        fs::path out = dir ? fs::path(dir) : fs::path(::testing::TempDir()) / "larkmoor_screenshots";
-        fs::create_directories(out);
-        // Only this frame is drawn (drawing is the slow part): the world first, the UI over it.
+    // Draws the next frame into `picture`: the world first, the UI over it. Only this frame is
+    // drawn (drawing is the slow part).
+    void DrawPicture() {
         runtime.RemoveSystem(&ui);
         runtime.AddSystem(&render);
         runtime.AddSystem(&ui);
@@ -255,9 +256,89 @@ protected:
         runtime.RunFrames(1);
         ui.SetRenderer(nullptr);
         runtime.RemoveSystem(&render);
+        ASSERT_TRUE(renderer->ReadPixels(picture));
+    }
+
+    // The next frame, kept in `picture` and written under LARKMOOR_SCREENSHOT_DIR (or the
+    // test temp folder) for people to look at.
+    std::string Screenshot(const std::string& _name) {
+        namespace fs = std::filesystem;
+        const char* dir = std::getenv("LARKMOOR_SCREENSHOT_DIR");
+        fs::path out = dir ? fs::path(dir) : fs::path(::testing::TempDir()) / "larkmoor_screenshots";
+        fs::create_directories(out);
+        DrawPicture();
         const std::string path = (out / (_name + ".png")).string();
         EXPECT_TRUE(renderer->WritePng(path));
         return path;
+    }
+
+    // --- what the picture shows ---------------------------------------------------------------
+
+    static lark::Rect ScreenRect(const lark::Component* _c) {
+        return _c->GetComponent<lark::RectTransform>()->screenRect();
+    }
+    // The share of the picture's pixels inside _area that are within _tolerance of _color.
+    float ShareNear(const lark::Rect& _area, lark::Color _color, int _tolerance = 40) const {
+        const lark::Color32 want = lark::Color32::From(_color);
+        const int x0 = std::max(0, static_cast<int>(std::ceil(_area.x)));
+        const int y0 = std::max(0, static_cast<int>(std::ceil(_area.y)));
+        const int x1 = std::min(picture.width, static_cast<int>(_area.xMax()));
+        const int y1 = std::min(picture.height, static_cast<int>(_area.yMax()));
+        int near = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all)
+                if (lark::test::Near(picture.At(x, y), want, _tolerance)) ++near;
+        return all > 0 ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
+    }
+    // The right end of the run of _color along row _y, searched from _fromX rightwards: the
+    // last x before a pixel of another colour (allowing a few for edges drawn over it).
+    int RunEnd(int _y, int _fromX, lark::Color _color, int _tolerance = 40) const {
+        const lark::Color32 want = lark::Color32::From(_color);
+        int end = -1, gap = 0;
+        for (int x = std::max(0, _fromX); x < picture.width && gap <= 3; ++x) {
+            if (lark::test::Near(picture.At(x, _y), want, _tolerance)) {
+                end = x;
+                gap = 0;
+            } else if (end >= 0) {
+                ++gap;
+            }
+        }
+        return end;
+    }
+    // A label's text is drawn inside its box: the picture with only its text hidden differs
+    // from the one shown within the box, by enough to read, and not at all in a margin of the
+    // box's height around it (beyond that, other things may be moving).
+    void ExpectTextDrawnInItsBox(lark::UIText* _text) {
+        ASSERT_NE(_text, nullptr);
+        SCOPED_TRACE("'" + _text->text + "' (" + _text->gameObject()->FullName() + ")");
+        ASSERT_FALSE(_text->text.empty());
+        const float scale = runtime.scene().time().timeScale();
+        runtime.scene().time().SetTimeScale(0);  // nothing else moves between the two pictures
+        DrawPicture();
+        const lark::Image shown = picture;
+        const float alpha = _text->color.a;
+        _text->color.a = 0;
+        DrawPicture();
+        _text->color.a = alpha;
+        runtime.scene().time().SetTimeScale(scale);
+        const lark::Rect box = ScreenRect(_text);
+        const float margin = box.height;
+        int inside = 0, around = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                if (lark::test::Near(shown.At(x, y), picture.At(x, y), 24)) continue;
+                auto within = [&](float _grow) {
+                    return x + 1 >= box.x - _grow && x <= box.xMax() + _grow && y + 1 >= box.y - _grow &&
+                           y <= box.yMax() + _grow;
+                };
+                if (within(2))
+                    ++inside;
+                else if (within(margin))
+                    ++around;
+            }
+        EXPECT_GT(inside, static_cast<int>(box.width * box.height * 0.02f)) << "the text is not in its box";
+        EXPECT_EQ(around, 0) << "the text is drawn outside its box";
+        picture = shown;
     }
 };
 

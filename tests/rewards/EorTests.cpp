@@ -237,10 +237,23 @@ TEST_F(EorTest, ButtonsForScreensNotInTheGameOnlySayComingSoon) {
     }
 }
 
-// Pictures of every phase, in English and Japanese.
+// Pictures of every phase, in English and Japanese, checked for what they show once the count
+// is over: the stars earned filled and the others empty, the title and the coins earned drawn
+// in their boxes.
 TEST_F(EorTest, Pictures) {
+    lark::Color fill;
+    ASSERT_TRUE(lark::Color::FromHex("#ffca3d", fill));  // a star's fill
+    auto starsFilled = [&] {
+        std::string shown;
+        for (lark::GameObject* star : eor->starFills)
+            shown +=
+                ShareNear(ScreenRect(star->GetComponent<lark::RectTransform>()), fill) > 0.1f ? '*' : '.';
+        return shown;
+    };
+    lark::UIText* title = eor->levelNumtext->Text();
     for (LocLanguages language : {LocLanguages::English, LocLanguages::Japanese}) {
         const std::string tag = language == LocLanguages::English ? "en" : "ja";
+        SCOPED_TRACE(tag);
         SetLanguage(language);
         PNL_EOR::SetJackpotStars(9);
         game->SetTotalCoins(120);
@@ -254,11 +267,17 @@ TEST_F(EorTest, Pictures) {
         RunUntil(PNL_EOR::EorPhase::Finished);
         runtime.RunFrames(20);
         Screenshot("eor_finished_" + tag);
+        EXPECT_EQ(starsFilled(), "**.");
+        EXPECT_EQ(title->text, language == LocLanguages::English ? "Level 7 complete!" : "ステージ7クリア！");
+        ExpectTextDrawnInItsBox(title);
+        EXPECT_EQ(eor->coinsEarnedText->text, "+100");
+        ExpectTextDrawnInItsBox(eor->coinsEarnedText);
         PNL_EOR::SetJackpotStars(12);
         Complete(3, 200);
         RunUntil(PNL_EOR::EorPhase::Finished);
         runtime.RunFrames(30);
         Screenshot("eor_jackpot_" + tag);
+        EXPECT_EQ(starsFilled(), "***");
         ads.rewardedAvailable = false;
         eor->BtnJackpot();
         runtime.RunFrames(2);
