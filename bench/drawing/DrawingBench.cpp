@@ -12,6 +12,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench/FloorReport.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -28,20 +29,11 @@
 namespace Larkmoor {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using lark::Vec2;
 using lark::Vec3;
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
-void Report(benchmark::State& state, double ours, double floor, const char* floorName) {
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = ours / n * 1e6;
-    state.counters[floorName] = floor / n * 1e6;
-    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
-}
+using lark::bench::Clock;
+using lark::bench::Report;
+using lark::bench::Seconds;
 
 // A level with 30 hand-drawn-looking lines of 512 points lying on a ground, gently wavering
 // (strongly curved ones tip onto their ends and rock for minutes).

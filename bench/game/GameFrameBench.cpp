@@ -19,25 +19,17 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "bench/FloorReport.h"
 #include "tests/play/PlayScene.h"
 
 namespace Larkmoor::playtest {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using lark::bench::Clock;
+using lark::bench::Report;
+using lark::bench::Seconds;
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kFrames = 100;  // counted frames a repetition: short of every level's goal
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
-void Report(benchmark::State& state, double ours, double floor, const char* floorName) {
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = ours / n * 1e6;
-    state.counters[floorName] = floor / n * 1e6;
-    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
-}
 
 // A copy of a Box2D world: bodies with their motion, sleep state and mass, fixtures with
 // their filters and user data (so the game's contact filter pairs them the same), joints.

@@ -8,20 +8,19 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/FloorReport.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/physics/StrokeFixtures.h"
 
 namespace lark {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using lark::bench::Clock;
+using lark::bench::Report;
+using lark::bench::Seconds;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kWidth = 0.1f;
 constexpr float kDamping = 0.5f;
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
 
 // A smooth hand-drawn stroke: the heading drifts slowly, as a finger's does.
 std::vector<Vec2> Wander(uint64_t seed, int n) {
@@ -36,13 +35,6 @@ std::vector<Vec2> Wander(uint64_t seed, int n) {
         p += Vec2{std::cos(heading), std::sin(heading)} * 0.05f;
     }
     return pts;
-}
-
-void Report(benchmark::State& state, double ours, double floor, const char* floorName) {
-    double n = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = ours / n * 1e6;
-    state.counters[floorName] = floor / n * 1e6;
-    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
 }
 
 // Raw Box2D: the given convex pieces on one body, densities given after, mass computed once.
