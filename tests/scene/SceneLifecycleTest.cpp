@@ -80,6 +80,59 @@ TEST_F(SceneLifecycle, ParentDeactivationReachesChildrenAndInactiveChildrenStayQ
     EXPECT_EQ(g_calls, (std::vector<std::string>{"c1.OnDisable", "c1.OnEnable"}));
 }
 
+// Only Update: the scene calls nothing else per frame.
+class UpdateOnly : public Component {
+    LARK_COMPONENT(UpdateOnly)
+    std::string tag;
+    Component* disableInUpdate = nullptr;
+    void Update() override {
+        g_calls.push_back(tag + ".Update");
+        if (disableInUpdate) disableInUpdate->SetEnabled(false);
+    }
+};
+// A subclass without its own declaration still gets what it overrides.
+class LateToo : public UpdateOnly {
+public:
+    void LateUpdate() override { g_calls.push_back(tag + ".LateUpdate"); }
+};
+
+TEST_F(SceneLifecycle, PerFrameCallsFollowEveryChangeToTheTree) {
+    auto* p = rt.scene().CreateObject("P");
+    auto* a = rt.scene().CreateObject("A", p);
+    auto* b = rt.scene().CreateObject("B", p);
+    auto* ua = a->AddComponent<UpdateOnly>();
+    ua->tag = "a";
+    auto* lb = b->AddComponent<LateToo>();
+    lb->tag = "b";
+    auto frame = [&] {
+        g_calls.clear();
+        rt.Frame(1.0 / 60.0);
+        return g_calls;
+    };
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Calls{"a.Update", "b.Update", "b.LateUpdate"}));
+    b->transform().SetSiblingIndex(0);
+    EXPECT_EQ(frame(), (Calls{"b.Update", "a.Update", "b.LateUpdate"}));
+    // Disabled during the pass: skipped in that very pass.
+    lb->disableInUpdate = ua;
+    EXPECT_EQ(frame(), (Calls{"b.Update", "b.LateUpdate"}));
+    lb->disableInUpdate = nullptr;
+    ua->SetEnabled(true);
+    auto* hidden = rt.scene().CreateObject("Hidden");
+    hidden->SetActive(false);
+    b->transform().SetParent(&hidden->transform());
+    EXPECT_EQ(frame(), (Calls{"a.Update"}));
+    hidden->SetActive(true);
+    EXPECT_EQ(frame(), (Calls{"a.Update", "b.Update", "b.LateUpdate"}));
+    p->SetActive(false);
+    EXPECT_EQ(frame(), (Calls{"b.Update", "b.LateUpdate"}));
+    EXPECT_FALSE(a->activeInHierarchy());
+    p->SetActive(true);
+    rt.scene().Destroy(lb);
+    EXPECT_EQ(frame(), (Calls{"a.Update"}));
+    EXPECT_EQ(frame(), (Calls{"a.Update"}));
+}
+
 TEST_F(SceneLifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     auto* o = rt.scene().CreateObject("O");
     Add(o, "o");
