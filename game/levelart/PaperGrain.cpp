@@ -17,6 +17,8 @@ void PaperGrain::Fields(lark::FieldVisitor& _v) {
 }
 
 void PaperGrain::Scatter() {
+    static uint64_t serials = 0;
+    scatterSerial_ = ++serials;
     flecks_.clear();
     lark::Random rng(static_cast<uint64_t>(seed) + 0x51ED2701ull);
     for (int i = 0; i < count; ++i) {
@@ -37,7 +39,7 @@ const std::vector<PaperGrain::Fleck>& PaperGrain::Flecks() {
 
 bool PaperGrain::ArtStamp(lark::Stamp& _stamp) const {
     if (!scattered_) return false;
-    _stamp.Add(flecks_.size()).Add(color);
+    _stamp.Add(scatterSerial_).Add(color);
     return true;
 }
 

@@ -30,6 +30,7 @@ private:
     void Scatter();
     std::vector<Fleck> flecks_;
     bool scattered_ = false;
+    uint64_t scatterSerial_ = 0;  // unique to each scattering, for the static layer
 };
 
 }  // namespace Larkmoor

@@ -70,7 +70,8 @@ void SketchSprite::LocalOutline(std::vector<Vec2>& _out) const {
 }
 
 void SketchSprite::Build() {
-    ++builds_;
+    static uint64_t serials = 0;
+    buildSerial_ = ++serials;
     LocalOutline(scratch_);
     lark::SketchShape::Style style;
     style.fill = color;
@@ -100,7 +101,7 @@ const lark::SketchShape& SketchSprite::Built() {
 
 bool SketchSprite::ArtStamp(lark::Stamp& _stamp) const {
     if (!built_) return false;  // the first draw builds it
-    _stamp.Add(builds_).Add(dropShadow).Add(shadowOffset).Add(shadowColor);
+    _stamp.Add(buildSerial_).Add(dropShadow).Add(shadowOffset).Add(shadowColor);
     return true;
 }
 

@@ -56,7 +56,9 @@ private:
 
     lark::SketchShape shape_;
     bool built_ = false;
-    uint32_t builds_ = 0;  // the static layer's notion of "the shape changed"
+    // Unique to each build in the process, so the static layer never mistakes a new shape
+    // (even one at a freed shape's address) for the one it holds.
+    uint64_t buildSerial_ = 0;
     std::vector<lark::Vec2> scratch_;
 };
 
