@@ -43,6 +43,7 @@
 #include "game/ui/UILocLabelText.h"
 #include "game/ui/UiSetup.h"
 #include "game/ui/binding/DisplayFields.h"
+#include "game/ui/hud/SaveNotice.h"
 
 namespace larkmoor_app {
 
@@ -65,14 +66,22 @@ std::string FindAssets(const Options& o) {
     return LARKMOOR_SOURCE_DIR "/assets";
 }
 
-// Commits the frame's settings writes at the end of every frame.
+// Commits the frame's settings writes at the end of every frame, and tells the player when
+// progress stops being saved (from the start, or once a write failed).
 class StoreFlush : public RuntimeSystem {
 public:
-    explicit StoreFlush(SettingsStore& store) : store_(store) {}
-    void EndFrame(Runtime&) override { store_.Flush(); }
+    StoreFlush(SettingsStore& store, bool memoryOnly) : store_(store), memoryOnly_(memoryOnly) {}
+    void EndFrame(Runtime& rt) override {
+        store_.Flush();
+        const bool saving = !memoryOnly_ && !store_.WritesPending();
+        if (!saving && !told_) Larkmoor::ShowProgressNotSavedNotice(rt.scene());
+        told_ = !saving;
+    }
 
 private:
     SettingsStore& store_;
+    bool memoryOnly_;
+    bool told_ = false;
 };
 
 // Feeds game time to the audio player.
@@ -171,15 +180,22 @@ struct StartError : std::runtime_error {
 // --- open the store -----------------------------------------------------------------------------
 
 // Saved progress first: a damaged file is kept aside and said so, never overwritten.
-std::unique_ptr<SettingsStore> OpenStore(const std::string& dataDir) {
+// *memoryOnly says that the store has no file to save to at all.
+std::unique_ptr<SettingsStore> OpenStore(const std::string& dataDir, bool* memoryOnly) {
     StoreOpenReport report;
     std::unique_ptr<SettingsStore> store = SqliteSettingsStore::Open(SettingsFilePath(dataDir), &report);
     if (report.status != StoreOpenStatus::Ok) std::fprintf(stderr, "larkmoor: %s\n", report.message.c_str());
-    Report::SetSection("store", [report] {
+    *memoryOnly = report.status == StoreOpenStatus::FellBackToMemory && !store->WritesPending();
+    Report::SetSection("store", [report, s = store.get(), noFile = *memoryOnly] {
         const char* status = report.status == StoreOpenStatus::Ok                    ? "ok"
                              : report.status == StoreOpenStatus::RecoveredFromDamage ? "recovered"
                                                                                      : "memory";
-        return nlohmann::json{{"status", status}, {"path", report.path}, {"asidePath", report.asidePath}};
+        return nlohmann::json{{"status", status},
+                              {"path", report.path},
+                              {"asidePath", report.asidePath},
+                              {"message", report.message},
+                              {"saving", !noFile && !s->WritesPending()},
+                              {"unsaved", s->Unsaved()}};
     });
     return store;
 }
@@ -300,9 +316,9 @@ int FrameCount(const Options& o, int64_t scriptEnd) {
 
 // The runtime and every system of the frame loop.
 struct Systems {
-    Systems(const Options& o, Platform& p, SettingsStore& store, int frames)
+    Systems(const Options& o, Platform& p, SettingsStore& store, bool storeMemoryOnly, int frames)
         : physics(rt),
-          flush(store),
+          flush(store, storeMemoryOnly),
           renderSystem(*p.renderer),
           ui(&input, p.renderer.get(), &fonts),
           audioClock(*p.audio),
@@ -470,14 +486,15 @@ int WriteOutputs(const Options& o, Renderer& renderer, Runtime& rt) {
 
 int RunGame(const Options& o) {
     const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    std::unique_ptr<SettingsStore> store = OpenStore(dataDir);
+    bool storeMemoryOnly = false;
+    std::unique_ptr<SettingsStore> store = OpenStore(dataDir, &storeMemoryOnly);
     if (!o.exportSave.empty() || !o.importSave.empty()) return RunSaveBackup(*store, o);
 
     LoadedContent content = LoadContent(o, *store);
     ChooseAdsMode(o);
     Platform platform(o, dataDir, content.assets, *store);
     const int frames = FrameCount(o, platform.ScriptEnd());
-    Systems systems(o, platform, *store, frames);
+    Systems systems(o, platform, *store, storeMemoryOnly, frames);
     AddReportSections(systems, platform, *content.loc);
 
     std::unique_ptr<Larkmoor::CommandLineLevelEntry> levelEntry;

@@ -15,6 +15,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/hud/HudScreen.h"
 #include "game/ui/hud/PNL_HUD.h"
+#include "game/ui/hud/SaveNotice.h"
 #include "game/ui/menus/MenuBuilder.h"
 #include "game/ui/menus/MenuScreens.h"
 #include "game/ui/menus/MenuServices.h"
@@ -94,6 +95,7 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
     BuildAdUnavailableOverlay(scene, popupPanel->gameObject());
     root->GetComponent<PanelManager>()->popupController = popups;
     BuildScreenFader(scene, root);
+    BuildSaveNotice(scene, root);  // over every screen
 
     root->AddComponent<PaperBehindMenus>()->paper = root->FindDescendant("Paper");
     if (Game::Inst) InstallBackKeyRules(*Game::Inst);

@@ -38,6 +38,10 @@ public:
     virtual bool ReplaceAll(const std::vector<StoreEntry>& entries, std::string* error) = 0;
     // Called by the frame loop at the end of every frame: makes this frame's writes durable.
     virtual void Flush() = 0;
+    // True while writes could not be made durable and wait for a retry.
+    virtual bool WritesPending() const { return false; }
+    // While writes are pending: what is not saved, one "key = value" (or "key deleted") each.
+    virtual std::vector<std::string> Unsaved() const { return {}; }
 };
 
 }  // namespace lark

@@ -1,10 +1,12 @@
 #include "engine/store/SqliteSettingsStore.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -224,6 +226,114 @@ bool HasSqliteHeader(const std::string& path, std::string* problem) {
     return true;
 }
 
+// Opens an existing file only to read it: quick check, schema, rows.
+Attempt TryRead(const std::string& name, int flags) {
+    Attempt a;
+    int rc = sqlite3_open_v2(name.c_str(), &a.db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        a.FailSqlite(rc, "opening to read");
+        return a;
+    }
+    sqlite3_busy_timeout(a.db, kBusyTimeoutMs);
+    std::vector<std::string> check;
+    rc = QueryTexts(a.db, "PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK) {
+        a.FailSqlite(rc, "checking integrity");
+        return a;
+    }
+    if (check.empty() || check.front() != "ok") {
+        a.Fail(Outcome::Damaged, "integrity check failed");
+        return a;
+    }
+    bool hasTable = false;
+    if (CheckSchema(a, &hasTable) && (!hasTable || LoadRows(a))) a.contentLoaded = true;
+    if (a.db) sqlite3_close(a.db);
+    a.db = nullptr;
+    return a;
+}
+
+// "file:" URI of a path, with the characters that mean something in a URI escaped.
+std::string FileUri(const std::string& path) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (unsigned char c : fs::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool NonEmptyFile(const std::string& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    return !ec && size > 0;
+}
+
+// Reads a file that cannot be opened for writing (a read-only folder, a full disk, a lock held
+// by another program) without changing anything. Without pending journal or log the file
+// alone is the whole content and is read as it stands; otherwise SQLite reads it read-only
+// if it can, else a copy of the file and its log is read in a temporary folder.
+bool ReadWithoutWriting(const std::string& path, MemorySettingsStore& content, std::string* why) {
+    std::vector<Attempt> tries;
+    if (!NonEmptyFile(path + "-wal") && !NonEmptyFile(path + "-journal")) {
+        tries.push_back(
+            TryRead(FileUri(path) + "?mode=ro&immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI));
+    } else {
+        tries.push_back(TryRead(path, SQLITE_OPEN_READONLY));
+        if (!tries.back().contentLoaded) {
+            std::string pattern = (fs::temp_directory_path() / "larkmoor-store-XXXXXX").string();
+            if (mkdtemp(pattern.data())) {
+                const std::string copy = (fs::path(pattern) / "settings.db").string();
+                std::error_code ec;
+                fs::copy_file(path, copy, ec);
+                if (!ec && fs::exists(path + "-wal")) fs::copy_file(path + "-wal", copy + "-wal", ec);
+                if (!ec) tries.push_back(TryRead(copy, SQLITE_OPEN_READWRITE));
+                fs::remove_all(pattern, ec);
+            }
+        }
+    }
+    for (Attempt& a : tries)
+        if (a.contentLoaded) {
+            content = std::move(a.content);
+            return true;
+        }
+    if (why) *why = tries.back().problem;
+    return false;
+}
+
+std::string ValueText(const StoreEntry& e) {
+    switch (e.type) {
+        case StoreValueType::Int:
+            return std::to_string(e.intValue);
+        case StoreValueType::Float: {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(e.floatValue));
+            return buf;
+        }
+        case StoreValueType::String:
+            return Quoted(e.stringValue);
+    }
+    return {};
+}
+
+bool SameValue(const StoreEntry& a, const StoreEntry& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case StoreValueType::Int:
+            return a.intValue == b.intValue;
+        case StoreValueType::Float:
+            return std::memcmp(&a.floatValue, &b.floatValue, sizeof a.floatValue) == 0;
+        case StoreValueType::String:
+            return a.stringValue == b.stringValue;
+    }
+    return false;
+}
+
 Attempt TryOpen(const std::string& path) {
     Attempt a;
     std::string problem;
@@ -371,9 +481,25 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::Open(const std::string& path
         }
         r.status = StoreOpenStatus::RecoveredFromDamage;
     } else if (a.outcome == Outcome::Unusable) {
-        // Not known to be damaged (locked, read-only, I/O trouble): leave the file untouched and
-        // keep whatever could be read, so the player still sees their progress.
-        return FallBackToMemory(r, a.problem, a.contentLoaded ? std::move(a.content) : MemorySettingsStore{});
+        // Not known to be damaged (locked, read-only, a full disk): leave the file untouched,
+        // read what it holds so the player sees all of their progress, and keep trying to
+        // write it.
+        MemorySettingsStore content;
+        std::string readProblem;
+        if (a.contentLoaded)
+            content = std::move(a.content);
+        else if (!ReadWithoutWriting(path, content, &readProblem))
+            return FallBackToMemory(r, a.problem + "; reading it: " + readProblem, {});
+        r.status = StoreOpenStatus::FellBackToMemory;
+        r.message = "Settings file " + Quoted(path) + " cannot be written (" + a.problem +
+                    "); the saved progress was read, but new progress is not saved until it can be";
+        Log::Error("Settings store: " + r.message);
+        std::unique_ptr<SqliteSettingsStore> store(
+            new SqliteSettingsStore(path, nullptr, std::move(content)));
+        store->outOfSync_ = true;
+        store->flushesUntilRetry_ = kFlushesBetweenRetries;
+        store->problem_ = a.problem;
+        return store;
     }
 
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path, a.db, std::move(a.content)));
@@ -391,10 +517,15 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, sqlite3* db, MemorySe
 
 SqliteSettingsStore::~SqliteSettingsStore() {
     flushesUntilRetry_ = 0;  // last chance: retry now, whatever the countdown says
-    if (upsert_) Flush();
-    for (sqlite3_stmt* s : {upsert_, insert_, delete_, deleteAll_, begin_, commit_, rollback_})
-        sqlite3_finalize(s);
-    sqlite3_close(db_);
+    Flush();
+    if (outOfSync_) {
+        Detach();  // the file is read below without this connection's locks
+        std::string list;
+        for (const std::string& line : Unsaved()) list += (list.empty() ? "" : ", ") + line;
+        Log::Error("Settings store: " + Quoted(path_) + " could not be saved (" + problem_ +
+                   "); not saved: " + (list.empty() ? std::string("nothing") : list));
+    }
+    Detach();
 }
 
 bool SqliteSettingsStore::PrepareStatements() {
@@ -423,8 +554,10 @@ bool SqliteSettingsStore::PrepareStatements() {
 void SqliteSettingsStore::WriteFailed(std::string_view what, int rc) {
     // Log the first failure only: while the disk stays full this would repeat every frame.
     if (!outOfSync_) {
-        Log::Error("Settings store: " + Quoted(path_) + ": " + std::string(what) + " failed (" +
-                   sqlite3_errstr(rc) + "); will keep retrying");
+        problem_ = std::string(what) + ": " + sqlite3_errstr(rc);
+        Log::Error("Settings store: " + Quoted(path_) + ": " + problem_ +
+                   "; progress is kept in memory and saving is retried (what is still unsaved at exit "
+                   "is listed then)");
     }
     Rollback();
     outOfSync_ = true;
@@ -432,7 +565,7 @@ void SqliteSettingsStore::WriteFailed(std::string_view what, int rc) {
 }
 
 void SqliteSettingsStore::Rollback() {
-    if (sqlite3_get_autocommit(db_) == 0) {
+    if (db_ && sqlite3_get_autocommit(db_) == 0) {
         sqlite3_step(rollback_);
         sqlite3_reset(rollback_);
     }
@@ -501,10 +634,15 @@ void SqliteSettingsStore::Flush() {
     if (outOfSync_) {
         if (flushesUntilRetry_-- > 0) return;
         flushesUntilRetry_ = kFlushesBetweenRetries;
+        if (!db_ && !Reattach()) return;
         std::string error;
         if (WriteWhole(cache_.Entries(), &error)) {
             outOfSync_ = false;
             Log::Info("Settings store: " + Quoted(path_) + " is saved again");
+        } else {
+            // A connection that cannot write may stay that way (one that found no writable
+            // shared memory, say): the next try starts afresh.
+            Detach();
         }
         return;
     }
@@ -518,6 +656,44 @@ void SqliteSettingsStore::Flush() {
     inTransaction_ = false;
 }
 
+bool SqliteSettingsStore::Reattach() {
+    // Only a healthy file is written again; anything else waits for the next start, where it is
+    // moved aside if it is damaged.
+    Attempt a = TryOpen(path_);
+    if (a.outcome != Outcome::Ok) return false;
+    db_ = a.db;
+    if (PrepareStatements()) return true;
+    Detach();
+    return false;
+}
+
+void SqliteSettingsStore::Detach() {
+    for (sqlite3_stmt** st : {&upsert_, &insert_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+    inTransaction_ = false;
+}
+
+std::vector<std::string> SqliteSettingsStore::Unsaved() const {
+    if (!outOfSync_) return {};
+    MemorySettingsStore onFile;
+    ReadWithoutWriting(path_, onFile, nullptr);  // unreadable: nothing of this session counts as saved
+    std::vector<std::string> out;
+    const std::vector<StoreEntry> mine = cache_.Entries(), theirs = onFile.Entries();
+    size_t j = 0;
+    for (const StoreEntry& e : mine) {
+        while (j < theirs.size() && theirs[j].key < e.key) out.push_back(theirs[j++].key + " deleted");
+        const bool same = j < theirs.size() && theirs[j].key == e.key && SameValue(theirs[j], e);
+        if (j < theirs.size() && theirs[j].key == e.key) ++j;
+        if (!same) out.push_back(e.key + " = " + ValueText(e));
+    }
+    while (j < theirs.size()) out.push_back(theirs[j++].key + " deleted");
+    return out;
+}
+
 // Replaces the file's content by the given entries in one transaction, or leaves it as it
 // was. Plain inserts, so a key given twice fails the transaction. The cache is not touched.
 bool SqliteSettingsStore::WriteWhole(const std::vector<StoreEntry>& entries, std::string* error) {
@@ -529,6 +705,7 @@ bool SqliteSettingsStore::WriteWhole(const std::vector<StoreEntry>& entries, std
     auto sqliteFail = [&](std::string_view during) {
         return fail(std::string(during) + ": " + sqlite3_errmsg(db_));
     };
+    if (!db_) return fail("the file cannot be written (" + problem_ + ")");
     int rc = sqlite3_step(begin_);
     sqlite3_reset(begin_);
     if (rc != SQLITE_DONE) return sqliteFail("starting a transaction");

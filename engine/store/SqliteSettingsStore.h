@@ -31,8 +31,10 @@ struct StoreOpenReport {
 class SqliteSettingsStore final : public SettingsStore {
 public:
     // Opens or creates the store at path, creating its folder. Never fails: a damaged file is
-    // moved aside and replaced by an empty store; with no writable file at all the result is a
-    // MemorySettingsStore. report (may be null) says which of these happened.
+    // moved aside and replaced by an empty store. A healthy file that cannot be written (a
+    // read-only folder, a full disk, a lock held by another program) is read as it is and the
+    // store keeps trying to write it (FellBackToMemory); with no readable file at all the result
+    // is a MemorySettingsStore. report (may be null) says which of these happened.
     static std::unique_ptr<SettingsStore> Open(const std::string& path, StoreOpenReport* report);
 
     ~SqliteSettingsStore() override;
@@ -59,9 +61,12 @@ public:
     void Flush() override;
 
     const std::string& Path() const { return path_; }
-    // True while the file is behind the cache because a write failed; the next flushes retry
-    // by rewriting the whole file.
+    // True while the file is behind the cache because a write failed or the file could only be
+    // read; the next flushes retry by rewriting the whole file.
     bool IsOutOfSync() const { return outOfSync_; }
+    bool WritesPending() const override { return outOfSync_; }
+    // What the cache holds that the file does not, one "key = value" (or "key deleted") each.
+    std::vector<std::string> Unsaved() const override;
 
 private:
     SqliteSettingsStore(std::string path, sqlite3* db, MemorySettingsStore cache);
@@ -74,6 +79,9 @@ private:
     void Rollback();
     void WriteFailed(std::string_view what, int rc);
     bool WriteWhole(const std::vector<StoreEntry>& entries, std::string* error);
+    // Opens the file for writing again after it could only be read, or closes the connection.
+    bool Reattach();
+    void Detach();
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -88,6 +96,7 @@ private:
     bool inTransaction_ = false;
     bool outOfSync_ = false;
     int flushesUntilRetry_ = 0;
+    std::string problem_;  // why the file is behind the cache
 };
 
 }  // namespace lark

@@ -107,4 +107,5 @@
     X(DaysLeft, 238)               \
     X(HrsLeft, 239)                \
     X(MinsLeft, 240)               \
-    X(SecsLeft, 241)
+    X(SecsLeft, 241)               \
+    X(ProgressNotSaved, 244)

@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/CoreContext.h"
+#include "game/core/CorePublish.h"
 #include "game/core/Game.h"
 #include "game/core/RemoteSync.h"
 #include "game/foundation/EdUtils.h"
@@ -166,6 +167,7 @@ void PNL_EOR::OnEnable() {
 
 void PNL_EOR::OnDisable() {
     RecycleCoins();
+    ShowStoredBalance();  // coins still in flight arrive at once
     if (auto* audio = lark::AudioPlayer::Current()) audio->SetCategoryVolume("SFX_BoulderAudio", 1);
 }
 
@@ -245,8 +247,8 @@ void PNL_EOR::PrepareEor(int _stars, int _coins, bool _reset) {
     }
     CoinsEarned = _coins;
 
-    targetCoins = (game ? game->TotalCoins() : 0) + CoinsEarned - coinsShown;
     RecycleCoins();
+    StoreAward(CoinsEarned - coinsShown);
 
     const int required = std::max(1, RemoteSync::JackpotStarsRequired());
     if (jackpotSlider) jackpotSlider->SetValueWithoutNotify(static_cast<float>(JackpotStars()) / required);
@@ -360,8 +362,22 @@ lark::Routine PNL_EOR::ShowCoinsCr(int _coins) {
         lark::Routine wait = WaitUnlessSkipped(flyoutFlyDuration, true);
         co_await wait;
     }
-    // Whatever rounding or skipping happened, the balance ends on the target.
+    // Whatever rounding or skipping happened, the counter ends on the stored balance.
+    ShowStoredBalance();
+}
+
+void PNL_EOR::StoreAward(int _coins) {
+    const int before = Game::Inst ? Game::Inst->TotalCoins() : 0;
+    targetCoins = before + _coins;
     if (Game::Inst) Game::Inst->SetTotalCoins(targetCoins);
+    // The counter keeps what it showed and counts up as the coins arrive.
+    displayedCoins = coinInstances.empty() ? before : displayedCoins;
+    PublishTotalCoins(displayedCoins);
+}
+
+void PNL_EOR::ShowStoredBalance() {
+    displayedCoins = Game::Inst ? Game::Inst->TotalCoins() : targetCoins;
+    PublishTotalCoins(displayedCoins);
 }
 
 lark::GameObject* PNL_EOR::CoinTarget() const {
@@ -376,8 +392,9 @@ lark::GameObject* PNL_EOR::CoinLayer() const {
 
 void PNL_EOR::LaunchCoin(int _value) {
     lark::GameObject* layer = CoinLayer();
-    auto credit = [_value] {
-        if (Game::Inst) Game::Inst->SetTotalCoins(Game::Inst->TotalCoins() + _value);
+    auto credit = [this, _value] {
+        displayedCoins += _value;
+        PublishTotalCoins(displayedCoins);
         PlayAudio("UI_Coin_CountUp");
     };
     if (!flyoutPrefab || !layer) {
@@ -633,8 +650,11 @@ void PNL_EOR::Btn3Stars() {
 
 void PNL_EOR::AddExtraCoins(int _coins) {
     if (coinsEarnedText) coinsEarnedText->SetText(Plus(_coins + CoinsEarned));
-    targetCoins = (Game::Inst ? Game::Inst->TotalCoins() : 0) + _coins;
-    if (isActiveAndEnabled()) StartRoutine(ShowCoinsCr(_coins));
+    StoreAward(_coins);
+    if (isActiveAndEnabled())
+        StartRoutine(ShowCoinsCr(_coins));
+    else
+        ShowStoredBalance();
     coinsMultiplied = true;
 }
 

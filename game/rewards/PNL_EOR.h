@@ -37,6 +37,9 @@ struct EorRun {
     PooledObject* currentWinAnim = nullptr;
     int currentStars = 0;
     int targetCoins = 0;
+    // The balance the coin counter shows while coins fly; the award itself is stored when it
+    // is decided, so a game killed mid-flight loses nothing.
+    int displayedCoins = 0;
     std::vector<PooledObject*> coinInstances;
     EorRunPhase eorPhase = EorRunPhase::Finished;
     bool skipStars = false;
@@ -156,6 +159,9 @@ private:
     lark::Routine AfterFinishedCr(std::function<void()> _then);
     void LaunchCoin(int _value);
     void RecycleCoins();
+    // Adds the coins to the stored balance now; the counter shows them as they arrive.
+    void StoreAward(int _coins);
+    void ShowStoredBalance();
     bool CoinWaitsSkipped() const { return skipStars && !coinsMultiplied; }
     void SetCollectedText() const;
     void ShowBonusStarButtonAt(int _slot) const;

@@ -32,11 +32,17 @@ protected:
         lark::GameObject* o = Find(_name);
         return o && o->activeInHierarchy();
     }
+    // What the coin counter shows, which counts up as the coins arrive.
+    static int DisplayedCoins() {
+        return IntField::GetUpdateEvent(IntField::DataField::TotalCoins).currentValue;
+    }
 };
 
 TEST_F(EorTest, PhasesRunInOrderStarsThenCoinsThenMeter) {
     game->SetTotalCoins(50);
     Complete(3, 200);
+    EXPECT_EQ(game->TotalCoins(), 250) << "the award is stored when it is decided";
+    EXPECT_EQ(DisplayedCoins(), 50) << "and shown as the coins arrive";
     EXPECT_EQ(eor->eorPhase, PNL_EOR::EorPhase::Animations);
     EXPECT_TRUE(PNL_EOR::Active);
 
@@ -48,7 +54,7 @@ TEST_F(EorTest, PhasesRunInOrderStarsThenCoinsThenMeter) {
         if (rating < 0 && eor->eorPhase == PNL_EOR::EorPhase::Rating) rating = frame;
         if (firstStar < 0 && StarShown(0)) firstStar = frame;
         if (lastStar < 0 && StarShown(2)) lastStar = frame;
-        if (firstCoin < 0 && game->TotalCoins() > 50) firstCoin = frame;
+        if (firstCoin < 0 && DisplayedCoins() > 50) firstCoin = frame;
         if (meterMoved < 0 && eor->jackpotSlider->value() > meterStart) meterMoved = frame;
         if (eor->eorPhase == PNL_EOR::EorPhase::Finished) finished = frame;
     }
@@ -59,6 +65,7 @@ TEST_F(EorTest, PhasesRunInOrderStarsThenCoinsThenMeter) {
     EXPECT_LT(firstCoin, meterMoved);
     EXPECT_LT(meterMoved, finished);
     EXPECT_EQ(game->TotalCoins(), 250);
+    EXPECT_EQ(DisplayedCoins(), 250);
     EXPECT_EQ(eor->starsShown, 3);
     EXPECT_EQ(PNL_EOR::JackpotStars(), 3);
     EXPECT_EQ(eor->starsCollectedDisplayText->text, "3/15");
@@ -73,20 +80,38 @@ TEST_F(EorTest, CoinFlyoutsCarryTheirShareAndTheBalanceEndsOnTarget) {
         SCOPED_TRACE("award " + std::to_string(c.coins));
         game->SetTotalCoins(1000);
         Complete(3, c.coins);
+        EXPECT_EQ(game->TotalCoins(), 1000 + c.coins);
         std::vector<int> arrivals;
-        int last = game->TotalCoins();
+        int last = DisplayedCoins();
         for (int i = 0; i < 60 * 15 && eor->eorPhase != PNL_EOR::EorPhase::Finished; ++i) {
             runtime.RunFrames(1);
-            if (game->TotalCoins() != last) arrivals.push_back(game->TotalCoins() - last);
-            last = game->TotalCoins();
+            if (DisplayedCoins() != last) arrivals.push_back(DisplayedCoins() - last);
+            last = DisplayedCoins();
         }
         ASSERT_EQ(eor->eorPhase, PNL_EOR::EorPhase::Finished);
         EXPECT_EQ(game->TotalCoins(), 1000 + c.coins);
+        EXPECT_EQ(DisplayedCoins(), 1000 + c.coins);
         const int carried = static_cast<int>(std::count(arrivals.begin(), arrivals.end(), c.each));
         EXPECT_EQ(c.flyouts == 0 ? 0 : carried, c.flyouts);
         panels->SwitchToScreen(PanelID::EOR, PanelID::HUD);
         runtime.RunFrames(20);
     }
+}
+
+// Leaving the screen (or the game being killed) while coins fly loses none: the balance was
+// stored when the round was scored, and the counter catches up at once.
+TEST_F(EorTest, LeavingDuringTheFlyOutLosesNoCoins) {
+    game->SetTotalCoins(0);
+    Complete(3, 200);
+    for (int i = 0; i < 60 * 10 && (DisplayedCoins() == 0 || eor->coinInstances.empty()); ++i)
+        runtime.RunFrames(1);
+    ASSERT_FALSE(eor->coinInstances.empty());
+    ASSERT_LT(DisplayedCoins(), 200);
+    EXPECT_EQ(game->TotalCoins(), 200);
+    panels->SwitchToScreen(PanelID::EOR, PanelID::HUD);
+    runtime.RunFrames(20);
+    EXPECT_EQ(game->TotalCoins(), 200);
+    EXPECT_EQ(DisplayedCoins(), 200);
 }
 
 TEST_F(EorTest, ATapDuringTheCountShowsEverythingAtOnce) {
