@@ -12,10 +12,12 @@ using lark::Vec2;
 TEST_F(DrawingScene, OverlapRulesAfterTheFinish) {
     struct Case {
         const char* name;
-        std::optional<RigidbodyType2D> body;  // of the box the stroke crosses
+        std::optional<RigidbodyType2D> body;  // of the boxes the stroke crosses
         const char* layer;
         bool levelRunning;
         bool rejected;
+        int boxes = 1;    // two meet the line in the same step: two overlaps, one refusal
+        float speed = 0;  // of boxes coming at the line from either side just after it is drawn
     };
     const Case cases[] = {
         {"body, level waiting for its first line", RigidbodyType2D::Kinematic, nullptr, false, false},
@@ -23,6 +25,8 @@ TEST_F(DrawingScene, OverlapRulesAfterTheFinish) {
         {"dynamic body (the character), level running", RigidbodyType2D::Dynamic, nullptr, true, true},
         {"body on the Wall layer", RigidbodyType2D::Kinematic, "Wall", true, false},
         {"collider without a body", std::nullopt, nullptr, true, false},
+        {"two bodies across it, level running", RigidbodyType2D::Kinematic, nullptr, true, true, 2},
+        {"two bodies moving into it, level running", RigidbodyType2D::Kinematic, nullptr, true, true, 2, 6},
     };
     for (const auto& c : cases) {
         game.Reset(100);
@@ -30,8 +34,16 @@ TEST_F(DrawingScene, OverlapRulesAfterTheFinish) {
         game.levelSegment = level;
         game.routineHost = manager;
         if (c.levelRunning) StartLevel();
-        lark::GameObject* box = Box({0, 0}, {0.3f, 0.3f}, "Untagged", c.body, c.layer);
-        if (auto* rb = box->GetComponent<lark::Rigidbody2D>()) rb->SetGravityScale(0);
+        std::vector<lark::GameObject*> boxes;
+        for (int i = 0; i < c.boxes; ++i) {
+            const float side = i % 2 ? 1.0f : -1.0f;
+            const lark::Vec2 at{c.boxes > 1 ? 0.4f * side : 0.0f, c.speed > 0 ? 0.25f * side : 0.0f};
+            boxes.push_back(Box(at, {0.3f, 0.3f}, "Untagged", c.body, c.layer));
+            if (auto* rb = boxes.back()->GetComponent<lark::Rigidbody2D>()) {
+                rb->SetGravityScale(0);
+                rb->SetVelocity({0, -side * c.speed});
+            }
+        }
         DrawnLine* line = DrawDirect({-1, 0}, {1, 0});
         ASSERT_NE(line, nullptr) << c.name;
         const float used = line->LeadUsed;
@@ -53,7 +65,7 @@ TEST_F(DrawingScene, OverlapRulesAfterTheFinish) {
             EXPECT_TRUE(line->InUse) << c.name;
         }
         manager->DestroyLines();
-        runtime.scene().Destroy(box);
+        for (lark::GameObject* box : boxes) runtime.scene().Destroy(box);
         runtime.RunFrames(1);
     }
 }
