@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real game binary headless and collects what it printed and reported.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -94,6 +96,77 @@ inline std::filesystem::path FreshDir(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// Plays the real game headless, one tap at a time: each step runs the whole session again
+// from the start with a longer script (runs are deterministic), reads the report, finds the
+// next control by name and appends a tap on it. Every run starts from a fresh data folder,
+// holding the given save when there is one (a returning player).
+class Session {
+public:
+    explicit Session(const std::string& name, std::string extraArgs = "", nlohmann::json save = {})
+        : dir_(FreshDir(name)), extraArgs_(std::move(extraArgs)), save_(std::move(save)) {}
+
+    nlohmann::json Run(int frames) {
+        namespace fs = std::filesystem;
+        frames_ = frames;
+        std::ofstream(dir_ / "script.txt") << script_;
+        fs::remove_all(dir_ / "data");
+        const std::string data = " --data-dir " + Quote((dir_ / "data").string());
+        if (!save_.is_null()) {
+            std::ofstream(dir_ / "save.json") << save_.dump();
+            auto imported = RunApp("--import-save " + Quote((dir_ / "save.json").string()) + data);
+            EXPECT_EQ(imported.exitCode, 0) << imported.output;
+        }
+        // A small screen keeps the software drawing cheap; the layout scales with it.
+        auto run = RunApp("--headless --size 270x480 --frames " + std::to_string(frames) + " --input " +
+                          Quote((dir_ / "script.txt").string()) + data + " --report " +
+                          Quote((dir_ / "report.json").string()) + " " + extraArgs_);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        report_ = ReadJson(dir_ / "report.json");
+        return report_;
+    }
+
+    std::optional<nlohmann::json> Control(const std::string& name) const {
+        for (auto& c : report_["ui"]["controls"])
+            if (c["name"] == name && c["enabled"].get<bool>()) return c;
+        return std::nullopt;
+    }
+
+    // A tap on the control's centre right after the last frame run.
+    bool Tap(const std::string& name) {
+        auto c = Control(name);
+        if (!c) {
+            ADD_FAILURE() << "no enabled control '" << name
+                          << "' on screen: " << report_["ui"]["controls"].dump();
+            return false;
+        }
+        float x = (*c)["rect"][0].get<float>() + (*c)["rect"][2].get<float>() / 2;
+        float y = (*c)["rect"][1].get<float>() + (*c)["rect"][3].get<float>() / 2;
+        script_ +=
+            std::to_string(frames_ + 1) + " down 0 " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        script_ +=
+            std::to_string(frames_ + 3) + " up 0 " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        return true;
+    }
+    // The device's back key right after the last frame run.
+    void BackKey() { script_ += std::to_string(frames_ + 1) + " key escape\n"; }
+
+    int frames() const { return frames_; }
+
+private:
+    std::filesystem::path dir_;
+    std::string extraArgs_;
+    nlohmann::json save_;
+    std::string script_;
+    int frames_ = 0;
+    nlohmann::json report_;
+};
+
+inline bool Showing(const nlohmann::json& report, const std::string& screen) {
+    for (auto& s : report["round"]["screens"])
+        if (s == screen) return true;
+    return false;
 }
 
 }  // namespace larkmoor_test

@@ -1,73 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "tests/app/AppRunner.h"
 
 namespace larkmoor_test {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Plays the real game headless from a fresh install, one tap at a time: each step runs the
-// whole session again from the start with a longer script (runs are deterministic), reads the
-// report, finds the next control by name and appends a tap on it.
-class Session {
-public:
-    explicit Session(const std::string& name) : dir_(FreshDir(name)) {}
-
-    nlohmann::json Run(int frames) {
-        frames_ = frames;
-        std::ofstream(dir_ / "script.txt") << script_;
-        fs::remove_all(dir_ / "data");
-        // A small screen keeps the software drawing cheap; the layout scales with it.
-        auto run =
-            RunApp("--headless --size 270x480 --draw-hint --frames " + std::to_string(frames) + " --input " +
-                   Quote((dir_ / "script.txt").string()) + " --data-dir " + Quote((dir_ / "data").string()) +
-                   " --report " + Quote((dir_ / "report.json").string()));
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        report_ = ReadJson(dir_ / "report.json");
-        return report_;
-    }
-
-    std::optional<nlohmann::json> Control(const std::string& name) const {
-        for (auto& c : report_["ui"]["controls"])
-            if (c["name"] == name && c["enabled"].get<bool>()) return c;
-        return std::nullopt;
-    }
-
-    // A tap on the control's centre right after the last frame run.
-    bool Tap(const std::string& name) {
-        auto c = Control(name);
-        if (!c) {
-            ADD_FAILURE() << "no enabled control '" << name
-                          << "' on screen: " << report_["ui"]["controls"].dump();
-            return false;
-        }
-        float x = (*c)["rect"][0].get<float>() + (*c)["rect"][2].get<float>() / 2;
-        float y = (*c)["rect"][1].get<float>() + (*c)["rect"][3].get<float>() / 2;
-        script_ +=
-            std::to_string(frames_ + 1) + " down 0 " + std::to_string(x) + " " + std::to_string(y) + "\n";
-        script_ +=
-            std::to_string(frames_ + 3) + " up 0 " + std::to_string(x) + " " + std::to_string(y) + "\n";
-        return true;
-    }
-
-private:
-    fs::path dir_;
-    std::string script_;
-    int frames_ = 0;
-    nlohmann::json report_;
-};
-
-bool Showing(const nlohmann::json& report, const std::string& screen) {
-    for (auto& s : report["round"]["screens"])
-        if (s == screen) return true;
-    return false;
-}
-
 TEST(MenuPlay, FromTheTitleThroughLevelOneToLevelTwoAndBackToTheLevelSelect) {
-    Session s("menuplay");
+    Session s("menuplay", "--draw-hint");
     auto r = s.Run(60);
     ASSERT_TRUE(Showing(r, "MainMenu"));
 
