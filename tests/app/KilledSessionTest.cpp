@@ -31,6 +31,7 @@ TEST(KilledSession, AFinishedLevelKeepsItsStarsAndCoinsWhenKilledRightAfterTheEn
     ASSERT_NE(std::find(screens.begin(), screens.end(), "EOR"), screens.end())
         << "the end-of-round screen should be showing at frame " << kKillFrame << ": " << screens;
     ASSERT_EQ(stars(expected), 3);
+    ASSERT_GT(expected["core"]["coins"].get<int>(), 0) << "the round's coins are stored when it is scored";
 
     // The same session left running, killed once it has drawn that frame.
     fs::create_directories(dir / "frames");
