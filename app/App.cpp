@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/ContentCheck.h"
 #include "app/GameScreens.h"
 #include "app/Registration.h"
 #include "engine/audio/MixerAudioPlayer.h"
@@ -222,11 +223,28 @@ struct LoadedContent {
 };
 
 // Refuses to run half-loaded: a malformed scene or text table stops the game, naming the place.
+// The problems of the content tree, listed as --check-content prints them.
+std::string ProblemList(const std::vector<std::string>& problems, size_t most) {
+    std::string out;
+    for (size_t i = 0; i < problems.size() && i < most; ++i) out += "\n  " + problems[i];
+    if (problems.size() > most) out += "\n  ... and " + std::to_string(problems.size() - most) + " more";
+    return out;
+}
+
+// The content library rooted at the content to use, with every problem of its tree.
+std::vector<std::string> RootAndCheckContent(const std::string& assets) {
+    RegisterComponents();
+    ContentLibrary::Global().SetRoot(assets);
+    return CheckContent(assets);
+}
+
 LoadedContent LoadContent(const Options& o, SettingsStore& store) {
     LoadedContent c;
-    RegisterComponents();
     c.assets = FindAssets(o);
-    ContentLibrary::Global().SetRoot(c.assets);
+    // A tree with a broken file would fail somewhere in the middle of a game: refuse it now.
+    if (auto problems = RootAndCheckContent(c.assets); !problems.empty())
+        throw StartError("the game content in " + c.assets + " has " + std::to_string(problems.size()) +
+                         " problem(s) (larkmoor --check-content lists them all):" + ProblemList(problems, 5));
     try {
         c.mainScene = &ContentLibrary::Global().Template(kMainScene);
     } catch (const ContentError& e) {
@@ -520,10 +538,21 @@ int RunGame(const Options& o) {
     return code;
 }
 
+// --check-content: the problems, then how many; 1 when there is any.
+int CheckContentOnly(const Options& o) {
+    const std::string assets = FindAssets(o);
+    const auto problems = RootAndCheckContent(assets);
+    for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+    std::printf("%s: %zu problem(s)\n", assets.c_str(), problems.size());
+    ContentLibrary::Global().SetRoot({});
+    return problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int Run(const Options& o) {
     Random::Global().Seed(o.seed);
+    if (o.checkContent) return CheckContentOnly(o);
     try {
         return RunGame(o);
     } catch (const StartError& e) {

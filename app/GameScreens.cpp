@@ -68,7 +68,7 @@ void BuildScreenFader(lark::Scene& _scene, lark::GameObject* _canvas) {
     o->AddComponent<lark::CanvasGroup>()->alpha = 0;
     auto* cover = o->AddComponent<lark::UIImage>();
     cover->color = {0.17f, 0.15f, 0.2f, 1};  // graphite, never pure black
-    o->AddComponent<Fader>();  // finds the group on its object when it wakes
+    o->AddComponent<Fader>();                // finds the group on its object when it wakes
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ const char* HelpText() {
            "                           window, instant headless; or ads.json in the data folder)\n"
            "  --export-save FILE       write every saved key with its type and value as JSON\n"
            "  --import-save FILE       check such a file, then replace the saved progress\n"
+           "  --check-content          check every content file below --assets (or the shipped\n"
+           "                           content), print each problem with its file and place,\n"
+           "                           and exit non-zero if there is any\n"
            "  --version                print the version and exit\n"
            "  --help                   print this help and exit\n";
 }
@@ -94,6 +97,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--check-content") {
+            o.checkContent = true;
         } else if (a == "--ui-gallery") {
             o.uiGallery = true;
         } else if (a == "--draw-hint") {

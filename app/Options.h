@@ -11,6 +11,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool version = false;
+    bool checkContent = false;
     std::string dataDir;
     std::string assets;
     uint64_t seed = 1;

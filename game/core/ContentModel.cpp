@@ -42,6 +42,27 @@ std::vector<std::string> Paths(const JsonValue& _object, std::string_view _key) 
     return out;
 }
 
+// Where a tree's problems go: thrown at once, or (when checking the whole tree) listed while
+// the rest is read on.
+class Problems {
+public:
+    explicit Problems(std::vector<std::string>* _list) : list_(_list) {}
+    template <class F>
+    void Try(F&& _read) const {
+        if (!list_) return _read();
+        try {
+            _read();
+        } catch (const lark::JsonError& e) {
+            list_->push_back(e.what());
+        } catch (const ContentTreeError& e) {
+            list_->push_back(e.what());
+        }
+    }
+
+private:
+    std::vector<std::string>* list_;
+};
+
 lark::JsonDocument ReadObjectFile(const std::filesystem::path& _root, const std::string& _file) {
     lark::JsonDocument doc = lark::JsonDocument::Read(_root / _file, _file);
     if (!doc.Root().IsObject()) Fail(_file, "expected an object at the top level");
@@ -63,7 +84,8 @@ SketchbookDefinition LoadSketchbook(const std::filesystem::path& _root, const st
     return b;
 }
 
-SeasonDefinition LoadSeason(const std::filesystem::path& _root, const std::string& _file) {
+SeasonDefinition LoadSeason(const std::filesystem::path& _root, const std::string& _file,
+                            const Problems& _problems) {
     const lark::JsonDocument doc = ReadObjectFile(_root, _file);
     const JsonValue f = doc.Root();
     WarnUnknown(f, {"menuAnim", "menuTitleColor", "backgroundColorAssignments", "sketchbooks"});
@@ -82,7 +104,8 @@ SeasonDefinition LoadSeason(const std::filesystem::path& _root, const std::strin
     }
     for (const auto& [key, value] : bg->Members())
         if (!ParseEnvironment(key)) value.Fail("unknown environment \"" + key + "\"");
-    for (auto& path : Paths(f, "sketchbooks")) s.sketchbookDefinitions.push_back(LoadSketchbook(_root, path));
+    for (auto& path : Paths(f, "sketchbooks"))
+        _problems.Try([&] { s.sketchbookDefinitions.push_back(LoadSketchbook(_root, path)); });
     return s;
 }
 
@@ -113,26 +136,32 @@ std::vector<PencilDefinition> LoadPencils(const std::filesystem::path& _root, co
     return out;
 }
 
-ContentTree ReadContentTree(const std::filesystem::path& _assetRoot, std::string_view _rootFile) {
+ContentTree ReadContentTree(const std::filesystem::path& _assetRoot, std::string_view _rootFile,
+                            const Problems& _problems) {
     ContentTree tree;
     tree.rootFile = std::string(_rootFile);
     const lark::JsonDocument doc = ReadObjectFile(_assetRoot, tree.rootFile);
     const JsonValue f = doc.Root();
     WarnUnknown(f, {"seasons", "pencils", "characterArtAssignments"});
-    for (auto& path : Paths(f, "seasons")) tree.seasons.push_back(LoadSeason(_assetRoot, path));
-    ValidateSeasons(tree.seasons, tree.rootFile);
-
-    tree.pencilsFile = f.Member("pencils").String();
-    tree.pencils = LoadPencils(_assetRoot, tree.pencilsFile);
-    ValidatePencils(tree.pencils, tree.pencilsFile);
-
-    if (auto art = f.Find("characterArtAssignments")) {
-        for (const auto& [key, value] : art->Members()) {
-            auto env = ParseEnvironment(key);
-            if (!env) value.Fail("unknown environment \"" + key + "\"");
-            tree.characterArtAssignments[static_cast<size_t>(*env)] = value.String();
+    _problems.Try([&] {
+        for (auto& path : Paths(f, "seasons"))
+            _problems.Try([&] { tree.seasons.push_back(LoadSeason(_assetRoot, path, _problems)); });
+        ValidateSeasons(tree.seasons, tree.rootFile);
+    });
+    _problems.Try([&] {
+        tree.pencilsFile = f.Member("pencils").String();
+        tree.pencils = LoadPencils(_assetRoot, tree.pencilsFile);
+        ValidatePencils(tree.pencils, tree.pencilsFile);
+    });
+    _problems.Try([&] {
+        if (auto art = f.Find("characterArtAssignments")) {
+            for (const auto& [key, value] : art->Members()) {
+                auto env = ParseEnvironment(key);
+                if (!env) value.Fail("unknown environment \"" + key + "\"");
+                tree.characterArtAssignments[static_cast<size_t>(*env)] = value.String();
+            }
         }
-    }
+    });
     return tree;
 }
 
@@ -205,10 +234,17 @@ void ValidatePencils(std::vector<PencilDefinition>& _pencils, std::string_view _
 
 ContentTree LoadContentTree(const std::filesystem::path& _assetRoot, std::string_view _rootFile) {
     try {
-        return ReadContentTree(_assetRoot, _rootFile);
+        return ReadContentTree(_assetRoot, _rootFile, Problems(nullptr));
     } catch (const lark::JsonError& e) {
         throw ContentTreeError(e.what());
     }
+}
+
+ContentTree CheckContentTree(const std::filesystem::path& _assetRoot, std::vector<std::string>& _problems,
+                             std::string_view _rootFile) {
+    ContentTree tree;
+    Problems(&_problems).Try([&] { tree = ReadContentTree(_assetRoot, _rootFile, Problems(&_problems)); });
+    return tree;
 }
 
 }  // namespace Larkmoor

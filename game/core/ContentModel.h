@@ -128,6 +128,10 @@ public:
 // logged as errors naming the file; the first pencil of an id is kept.
 ContentTree LoadContentTree(const std::filesystem::path& _assetRoot,
                             std::string_view _rootFile = "content/content.json");
+// The same, reading on past each problem: every one is added to _problems, and the tree holds
+// whatever did load (a broken sketchbook is left out of its season, broken pencils leave none).
+ContentTree CheckContentTree(const std::filesystem::path& _assetRoot, std::vector<std::string>& _problems,
+                             std::string_view _rootFile = "content/content.json");
 
 // The structural invariants of seasons, sketchbooks and levels; _source names where the
 // content came from. Throws ContentTreeError.

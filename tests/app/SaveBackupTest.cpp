@@ -16,8 +16,11 @@ fs::path LargeSeasonAssets(const fs::path& dir) {
     season["sketchbooks"] = nlohmann::json::array();
     for (int b = 0; b < 4; ++b) {
         nlohmann::json book = {{"starsRequired", 0}, {"levels", nlohmann::json::array()}};
-        for (int l = 0; l < 8; ++l)
-            book["levels"].push_back("levels/big_" + std::to_string(b) + "_" + std::to_string(l) + ".json");
+        for (int l = 0; l < 8; ++l) {
+            const std::string level = "levels/big_" + std::to_string(b) + "_" + std::to_string(l) + ".json";
+            fs::copy_file(assets / "levels/s0_b0_l0.json", assets / level);  // every level must exist
+            book["levels"].push_back(level);
+        }
         std::string rel = "content/sketchbooks/big_" + std::to_string(b) + ".json";
         std::ofstream(assets / rel) << book.dump(2);
         season["sketchbooks"].push_back(rel);
