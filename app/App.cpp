@@ -400,9 +400,9 @@ void AddReportSections(Systems& s, Platform& p, const Larkmoor::LocManager& loc)
         rt.scene().FindComponents(bodies);
         nlohmann::json list = nlohmann::json::array();
         for (auto* b : bodies) {
-            Vec3 p = b->transform().position();
+            Vec3 at = b->transform().position();
             list.push_back({{"name", b->gameObject()->FullName()},
-                            {"position", {p.x, p.y}},
+                            {"position", {at.x, at.y}},
                             {"rotation", b->transform().rotation()},
                             {"awake", b->IsAwake()}});
         }

@@ -225,14 +225,6 @@ Vec2Int WindowRenderer::Size() const {
     return {std::max(w, 1), std::max(h, 1)};
 }
 
-Vec2 WindowRenderer::WindowToPixels(Vec2 p) const {
-    if (!window_) return p;
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    Vec2Int s = Size();
-    return {p.x * s.x / std::max(ww, 1), p.y * s.y / std::max(wh, 1)};
-}
-
 void WindowRenderer::EnsureTarget() {
     Vec2Int s = Size();
     if (target_ && targetW_ == s.x && targetH_ == s.y) return;

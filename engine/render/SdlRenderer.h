@@ -75,8 +75,6 @@ public:
     ~WindowRenderer() override;
     Vec2Int Size() const override;
     bool Accelerated() const { return accelerated_; }
-    // Window coordinates (points, as mouse events report them) to target pixels.
-    Vec2 WindowToPixels(Vec2 point) const;
     SDL_Window* Window() const { return window_; }
 
 protected:

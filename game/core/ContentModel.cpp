@@ -178,11 +178,6 @@ std::optional<Environment> ParseEnvironment(std::string_view _name) {
     return std::nullopt;
 }
 
-std::string_view RarityName(Rarity _rarity) {
-    const int i = static_cast<int>(_rarity);
-    return i >= 0 && i < 3 ? kRarityNames[static_cast<size_t>(i)] : std::string_view{};
-}
-
 std::optional<Rarity> ParseRarity(std::string_view _name) {
     for (size_t i = 0; i < kRarityNames.size(); ++i)
         if (kRarityNames[i] == _name) return static_cast<Rarity>(i);

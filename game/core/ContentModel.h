@@ -59,7 +59,6 @@ enum class Rarity : int32_t {
 
 std::string_view EnvironmentName(Environment _environment);
 std::optional<Environment> ParseEnvironment(std::string_view _name);
-std::string_view RarityName(Rarity _rarity);
 std::optional<Rarity> ParseRarity(std::string_view _name);
 
 // One level of a sketchbook: the level template it is built from.

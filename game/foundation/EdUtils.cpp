@@ -1,5 +1,6 @@
 #include "game/foundation/EdUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -316,9 +317,16 @@ lark::Routine EdUtils::WaitForCondition(Condition endCondition, Action onFinish,
 
 namespace {
 
-// The condition must hold at every check for `duration` seconds; `cancel` (optional) is
-// asked before every check and ends silently.
-lark::Routine HoldFor(EdUtils::Condition endCondition, float duration, EdUtils::Condition cancel,
+// How long the condition must keep holding once it holds: `duration` seconds, or, when
+// `frames` is not negative, that many further frames.
+struct HoldSpan {
+    float duration = 0;
+    int frames = -1;
+};
+
+// The condition must hold at every check for the span; `cancel` (optional) is asked before
+// every check and ends silently.
+lark::Routine HoldFor(EdUtils::Condition endCondition, HoldSpan span, EdUtils::Condition cancel,
                       EdUtils::Action onFinish, float maxTime) {
     const lark::Time& clock = co_await HostClock();
     const double start = clock.timeAsDouble();
@@ -334,9 +342,12 @@ lark::Routine HoldFor(EdUtils::Condition endCondition, float duration, EdUtils::
         if (Stopped()) co_return;
         if (holds) {
             const double since = clock.timeAsDouble();
+            int framesHeld = 0;
             bool held = true;
-            while (!Reached(clock.timeAsDouble() - since, duration)) {
+            while (span.frames >= 0 ? framesHeld < span.frames
+                                    : !Reached(clock.timeAsDouble() - since, span.duration)) {
                 co_await lark::NextFrame();
+                ++framesHeld;
                 cancelled = Ask(cancel);
                 if (Stopped() || cancelled) co_return;
                 const bool still = Ask(endCondition);
@@ -359,45 +370,18 @@ lark::Routine HoldFor(EdUtils::Condition endCondition, float duration, EdUtils::
 
 lark::Routine EdUtils::WaitForConditionForDuration(Condition endCondition, float duration, Action onFinish,
                                                    float maxTime) {
-    return HoldFor(std::move(endCondition), duration, nullptr, std::move(onFinish), maxTime);
+    return HoldFor(std::move(endCondition), {duration, -1}, nullptr, std::move(onFinish), maxTime);
 }
 
 lark::Routine EdUtils::WaitForConditionForDurationCancellable(Condition endCondition, float duration,
                                                               Condition cancelCondition, Action onFinish) {
-    return HoldFor(std::move(endCondition), duration, std::move(cancelCondition), std::move(onFinish),
+    return HoldFor(std::move(endCondition), {duration, -1}, std::move(cancelCondition), std::move(onFinish),
                    kForever);
 }
 
 lark::Routine EdUtils::WaitForConditionForFrames(Condition endCondition, int frames, Action onFinish,
                                                  float maxTime) {
-    const lark::Time& clock = co_await HostClock();
-    const double start = clock.timeAsDouble();
-    co_await lark::NextFrame();
-    for (;;) {
-        if (Reached(clock.timeAsDouble() - start, maxTime)) {
-            onFinish();
-            co_return;
-        }
-        const bool holds = Ask(endCondition);
-        if (Stopped()) co_return;
-        if (holds) {
-            bool held = true;
-            for (int left = frames; left > 0; --left) {
-                co_await lark::NextFrame();
-                const bool still = Ask(endCondition);
-                if (Stopped()) co_return;
-                if (!still) {
-                    held = false;
-                    break;
-                }
-            }
-            if (held) {
-                onFinish();
-                co_return;
-            }
-        }
-        co_await lark::NextFrame();
-    }
+    return HoldFor(std::move(endCondition), {0, std::max(frames, 0)}, nullptr, std::move(onFinish), maxTime);
 }
 
 lark::Routine EdUtils::RepeatTilCondition(Condition endCondition, Action onRepeat, Action onFinish,

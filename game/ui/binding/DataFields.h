@@ -33,16 +33,6 @@ enum class GenericFieldDataField { FreeCoinsButtonPfx };
 // A signed duration in 100-nanosecond ticks.
 using TimeSpan = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
 
-// Member names, for logs, reports and content files ("" for an unknown value).
-std::string_view DataFieldName(IntFieldDataField _id);
-std::string_view DataFieldName(TextFieldDataField _id);
-std::string_view DataFieldName(EnableSwitchDataField _id);
-std::string_view DataFieldName(TimeFieldDataField _id);
-std::string_view DataFieldName(FloatFieldDataField _id);
-std::string_view DataFieldName(AnimationFieldDataField _id);
-std::string_view DataFieldName(ColourFieldDataField _id);
-std::string_view DataFieldName(GenericFieldDataField _id);
-
 namespace binding_detail {
 // A row-id display registered before any publication is handed "no row", which it ignores.
 template <>

@@ -13,6 +13,7 @@
 #include "game/loc/LocManager.h"
 #include "game/ui/UILocLabelText.h"
 #include "game/ui/panels/Panel.h"
+#include "game/ui/widgets/IconPainter.h"
 
 namespace Larkmoor {
 
@@ -114,15 +115,6 @@ void ScreenLinks::RemoveCurrentLevel() {
 
 bool HasScreen(PanelID _id) {
     return PanelManager::Instance && PanelManager::Instance->GetPanel(_id);
-}
-
-bool SwitchOrComingSoon(PanelID _from, PanelID _to, ComingSoonNotice* _notice) {
-    if (!HasScreen(_to)) {
-        if (_notice) _notice->Show();
-        return false;
-    }
-    PanelManager::Instance->SwitchToScreen(_from, _to);
-    return true;
 }
 
 // --- animation presets ---------------------------------------------------------------------------
@@ -279,167 +271,26 @@ lark::Color Tinted(lark::Color _c, lark::Color _tint) {
     return {_c.r * _tint.r, _c.g * _tint.g, _c.b * _tint.b, _c.a * _tint.a};
 }
 
-void Outline(lark::Renderer& _g, std::span<const lark::Vec2> _points, float _width, lark::Color _c) {
-    lark::LineStyle style;
-    style.width = _width;
-    style.colors = lark::Gradient(_c);
-    style.closed = true;
-    _g.DrawPolyline(_points, style);
-}
-
-void Stroke(lark::Renderer& _g, std::span<const lark::Vec2> _points, float _width, lark::Color _c) {
-    lark::LineStyle style;
-    style.width = _width;
-    style.colors = lark::Gradient(_c);
-    _g.DrawPolyline(_points, style);
-}
+// In the order of ScreenIcon::Kind.
+constexpr IconShape kScreenShapes[] = {
+    IconShape::Star,    IconShape::Coin,  IconShape::Hint,   IconShape::Pencil, IconShape::Eraser,
+    IconShape::Restart, IconShape::Reset, IconShape::Ticket, IconShape::Home,   IconShape::Play,
+    IconShape::Back,    IconShape::Lock,  IconShape::Wheel,  IconShape::Video,  IconShape::PencilTip};
+static_assert(std::size(kScreenShapes) == static_cast<size_t>(ScreenIcon::Kind::PencilTip) + 1);
 
 }  // namespace
 
 void ScreenIcon::Draw(const lark::UIDrawContext& _ctx) {
     if (!_ctx.renderer) return;
-    lark::Renderer& g = *_ctx.renderer;
-    const lark::Color fill = Faded(Tinted(EffectiveColor(), _ctx.tint), _ctx.alpha);
-    const lark::Color ink = Faded(Tinted(outlineColor, _ctx.tint), _ctx.alpha * stateTint.a);
-    if (fill.a <= 0.001f) return;
-    const lark::Rect& r = _ctx.screenRect;
-    const float s = std::min(r.width, r.height);
-    const lark::Vec2 c = r.center();
-    const float ow = std::max(1.0f, outlineWidth * std::min(_ctx.scale.x, _ctx.scale.y));
-    const lark::Color light{1, 1, 1, 0.85f * _ctx.alpha};
-    auto P = [&](float _x, float _y) { return lark::Vec2{c.x + _x * s, c.y + _y * s}; };
-
-    switch (kind) {
-        case Kind::Star: {
-            lark::Vec2 pts[10];
-            for (int i = 0; i < 10; ++i) {
-                const float a = -1.5707963f + static_cast<float>(i) * 0.6283185f;
-                const float rad = (i % 2 == 0 ? 0.48f : 0.2f) * s;
-                pts[i] = {c.x + std::cos(a) * rad, c.y + std::sin(a) * rad + 0.03f * s};
-            }
-            g.FillPolygon(pts, fill);
-            Outline(g, pts, ow, ink);
-            break;
-        }
-        case Kind::Coin:
-            g.FillCircle(c, 0.46f * s, fill);
-            g.DrawCircle(c, 0.46f * s, ow, ink);
-            g.DrawCircle(c, 0.3f * s, ow * 0.6f, Faded(ink, 0.5f));
-            break;
-        case Kind::Hint: {
-            g.FillCircle(P(0, -0.1f), 0.3f * s, fill);
-            g.DrawCircle(P(0, -0.1f), 0.3f * s, ow, ink);
-            g.FillRect({c.x - 0.13f * s, c.y + 0.18f * s, 0.26f * s, 0.2f * s}, Faded(ink, 0.85f), 0.05f * s);
-            const lark::Vec2 shine[] = {P(-0.15f, -0.12f), P(-0.08f, -0.25f)};
-            Stroke(g, shine, ow * 0.8f, light);
-            break;
-        }
-        case Kind::Pencil: {
-            // A pencil lying from bottom-left to top-right, tip up.
-            const lark::Vec2 body[] = {P(-0.38f, 0.24f), P(0.16f, -0.3f), P(0.3f, -0.16f), P(-0.24f, 0.38f)};
-            g.FillConvexPolygon(body, fill);
-            Outline(g, body, ow, ink);
-            const lark::Vec2 tip[] = {P(0.16f, -0.3f), P(0.44f, -0.44f), P(0.3f, -0.16f)};
-            g.FillConvexPolygon(tip, lark::Color{0.93f, 0.8f, 0.6f, fill.a});
-            Outline(g, tip, ow, ink);
-            break;
-        }
-        case Kind::Eraser: {
-            const lark::Vec2 block[] = {P(-0.42f, 0.08f), P(0.02f, -0.36f), P(0.42f, 0.04f),
-                                        P(-0.02f, 0.48f)};
-            g.FillConvexPolygon(block, fill);
-            const lark::Vec2 band[] = {P(-0.2f, -0.14f), P(0.02f, -0.36f), P(0.42f, 0.04f), P(0.2f, 0.26f)};
-            g.FillConvexPolygon(band, lark::Color{0.45f, 0.62f, 0.88f, fill.a});
-            Outline(g, block, ow, ink);
-            break;
-        }
-        case Kind::Restart:
-        case Kind::Reset: {
-            // An arc with an arrow head: restart turns clockwise, reset back.
-            const bool back = kind == Kind::Reset;
-            lark::Vec2 arc[14];
-            for (int i = 0; i < 14; ++i) {
-                const float a = (back ? 3.6f : -0.45f) + (back ? -1 : 1) * static_cast<float>(i) * 0.38f;
-                arc[i] = {c.x + std::cos(a) * 0.3f * s, c.y + std::sin(a) * 0.3f * s};
-            }
-            Stroke(g, arc, ow * 2.2f, fill);
-            const lark::Vec2 end = arc[13];
-            const lark::Vec2 head[] = {{end.x - 0.16f * s, end.y - (back ? -0.02f : 0.12f) * s},
-                                       {end.x + 0.16f * s, end.y - (back ? -0.02f : 0.12f) * s},
-                                       {end.x, end.y + (back ? -0.2f : 0.1f) * s}};
-            g.FillConvexPolygon(head, fill);
-            break;
-        }
-        case Kind::Ticket: {
-            const lark::Rect t{c.x - 0.45f * s, c.y - 0.28f * s, 0.9f * s, 0.56f * s};
-            g.FillRect(t, fill, 0.08f * s);
-            g.DrawRect(t, ow, ink, 0.08f * s);
-            g.FillCircle({t.x, c.y}, 0.1f * s, ink);
-            g.FillCircle({t.xMax(), c.y}, 0.1f * s, ink);
-            const lark::Vec2 dash[] = {P(-0.12f, -0.2f), P(-0.12f, 0.2f)};
-            Stroke(g, dash, ow * 0.6f, Faded(ink, 0.5f));
-            break;
-        }
-        case Kind::Home: {
-            const lark::Vec2 house[] = {P(-0.4f, -0.02f), P(0, -0.42f),    P(0.4f, -0.02f),  P(0.28f, -0.02f),
-                                        P(0.28f, 0.4f),   P(-0.28f, 0.4f), P(-0.28f, -0.02f)};
-            g.FillPolygon(house, fill);
-            Outline(g, house, ow, ink);
-            g.FillRect({c.x - 0.08f * s, c.y + 0.14f * s, 0.16f * s, 0.26f * s}, ink);
-            break;
-        }
-        case Kind::Play:
-        case Kind::Back: {
-            const float d = kind == Kind::Play ? 1 : -1;
-            const lark::Vec2 tri[] = {P(-0.26f * d, -0.36f), P(0.38f * d, 0), P(-0.26f * d, 0.36f)};
-            g.FillConvexPolygon(tri, fill);
-            Outline(g, tri, ow, ink);
-            break;
-        }
-        case Kind::Lock: {
-            const lark::Rect body{c.x - 0.32f * s, c.y - 0.04f * s, 0.64f * s, 0.46f * s};
-            lark::Vec2 shackle[9];
-            for (int i = 0; i < 9; ++i) {
-                const float a = 3.1415926f + static_cast<float>(i) * 0.3926991f;
-                shackle[i] = {c.x + std::cos(a) * 0.2f * s, c.y - 0.06f * s + std::sin(a) * 0.24f * s};
-            }
-            Stroke(g, shackle, ow * 1.6f, ink);
-            g.FillRect(body, fill, 0.08f * s);
-            g.DrawRect(body, ow, ink, 0.08f * s);
-            break;
-        }
-        case Kind::Wheel: {
-            g.FillCircle(c, 0.44f * s, fill);
-            for (int i = 0; i < 4; ++i) {
-                const float a = static_cast<float>(i) * 0.7853982f;
-                const lark::Vec2 spoke[] = {{c.x - std::cos(a) * 0.44f * s, c.y - std::sin(a) * 0.44f * s},
-                                            {c.x + std::cos(a) * 0.44f * s, c.y + std::sin(a) * 0.44f * s}};
-                Stroke(g, spoke, ow * 0.6f, Faded(ink, 0.6f));
-            }
-            g.DrawCircle(c, 0.44f * s, ow, ink);
-            g.FillCircle(c, 0.08f * s, ink);
-            break;
-        }
-        case Kind::PencilTip: {
-            // The sharpened end of the lead bar's pencil, pointing right, filling its rectangle.
-            const lark::Vec2 wood[] = {{r.x, r.y}, {r.xMax(), c.y}, {r.x, r.yMax()}};
-            g.FillConvexPolygon(wood, fill);
-            const lark::Vec2 lead[] = {{r.x + r.width * 0.62f, r.y + r.height * 0.31f},
-                                       {r.xMax(), c.y},
-                                       {r.x + r.width * 0.62f, r.y + r.height * 0.69f}};
-            g.FillConvexPolygon(lead, ink);
-            Outline(g, wood, ow, ink);
-            break;
-        }
-        case Kind::Video: {
-            const lark::Rect screen{c.x - 0.42f * s, c.y - 0.3f * s, 0.84f * s, 0.6f * s};
-            g.FillRect(screen, fill, 0.1f * s);
-            g.DrawRect(screen, ow, ink, 0.1f * s);
-            const lark::Vec2 tri[] = {P(-0.1f, -0.15f), P(0.16f, 0), P(-0.1f, 0.15f)};
-            g.FillConvexPolygon(tri, ink);
-            break;
-        }
-    }
+    const auto k = static_cast<size_t>(kind);
+    if (k >= std::size(kScreenShapes)) return;
+    IconPaint paint;
+    paint.fill = Faded(Tinted(EffectiveColor(), _ctx.tint), _ctx.alpha);
+    paint.ink = Faded(Tinted(outlineColor, _ctx.tint), _ctx.alpha * stateTint.a);
+    if (paint.fill.a <= 0.001f) return;
+    paint.outlineWidth = std::max(1.0f, outlineWidth * std::min(_ctx.scale.x, _ctx.scale.y));
+    paint.alpha = _ctx.alpha;
+    PaintIcon(*_ctx.renderer, kScreenShapes[k], _ctx.screenRect, paint);
 }
 
 void ScreenIcon::Fields(lark::FieldVisitor& _v) {

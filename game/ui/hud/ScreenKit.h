@@ -106,9 +106,6 @@ private:
     lark::RoutineHandle showIe_;
 };
 
-// Switches screens from `_from` to `_to` when the panel manager has `_to`; otherwise shows the
-// notice (when given) and changes nothing. True when the screen was switched.
-bool SwitchOrComingSoon(PanelID _from, PanelID _to, ComingSoonNotice* _notice);
 // Whether the panel manager has a panel for the id.
 bool HasScreen(PanelID _id);
 

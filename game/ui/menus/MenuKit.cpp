@@ -12,6 +12,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/RectTransform.h"
 #include "game/loc/LocManager.h"
+#include "game/ui/widgets/IconPainter.h"
 
 namespace Larkmoor {
 
@@ -78,202 +79,28 @@ Color Fade(Color _c, float _alpha, Color _tint) {
     return {_c.r * _tint.r, _c.g * _tint.g, _c.b * _tint.b, _c.a * _tint.a * _alpha};
 }
 
-void Poly(lark::Renderer& _g, const std::vector<Vec2>& _pts, Color _fill, Color _line, float _width) {
-    _g.FillPolygon(_pts, _fill);
-    if (_width > 0) {
-        lark::LineStyle ls;
-        ls.width = _width;
-        ls.colors = lark::Gradient(_line);
-        ls.closed = true;
-        _g.DrawPolyline(_pts, ls);
-    }
-}
-
-void Stroke(lark::Renderer& _g, const std::vector<Vec2>& _pts, Color _line, float _width,
-            bool _closed = false) {
-    lark::LineStyle ls;
-    ls.width = _width;
-    ls.colors = lark::Gradient(_line);
-    ls.closed = _closed;
-    _g.DrawPolyline(_pts, ls);
-}
-
-std::vector<Vec2> StarPoints(Vec2 _c, float _r) {
-    std::vector<Vec2> p;
-    for (int i = 0; i < 10; ++i) {
-        float a = -lark::kPi / 2 + i * lark::kPi / 5;
-        float r = (i % 2 == 0) ? _r : _r * 0.45f;
-        p.push_back({_c.x + std::cos(a) * r, _c.y + std::sin(a) * r});
-    }
-    return p;
-}
+// In the order of MenuIconKind.
+constexpr IconShape kMenuShapes[] = {
+    IconShape::Star,      IconShape::Coin,       IconShape::Hint, IconShape::Lock,   IconShape::Gear,
+    IconShape::ArrowLeft, IconShape::ArrowRight, IconShape::Play, IconShape::Home,   IconShape::Sound,
+    IconShape::Music,     IconShape::Globe,      IconShape::Plus, IconShape::Pencil, IconShape::Calendar,
+    IconShape::Puzzle,    IconShape::Wheel,      IconShape::Gift, IconShape::Bolt,   IconShape::Book,
+    IconShape::Close};
+static_assert(std::size(kMenuShapes) == static_cast<size_t>(MenuIconKind::Close) + 1);
 
 }  // namespace
 
 void MenuIcon::Draw(const lark::UIDrawContext& _ctx) {
     if (!_ctx.renderer) return;
-    lark::Renderer& g = *_ctx.renderer;
-    const Rect r = _ctx.screenRect;
-    const float s = std::min(r.width, r.height);
-    if (s <= 1) return;
-    const Vec2 c = r.center();
-    const Color fill = Fade(EffectiveColor(), _ctx.alpha, _ctx.tint);
-    const Color line = Fade(outlineColor, _ctx.alpha, _ctx.tint);
-    const float w = std::max(1.0f, outlineWidth * std::min(_ctx.scale.x, _ctx.scale.y));
-    const float h = s * 0.5f;
-    auto at = [&](float _x, float _y) { return Vec2{c.x + _x * h, c.y + _y * h}; };
-    switch (kind) {
-        case MenuIconKind::Star:
-            Poly(g, StarPoints(c, h * 0.95f), fill, line, w);
-            break;
-        case MenuIconKind::Coin:
-            g.FillCircle(c, h * 0.92f, fill);
-            g.DrawCircle(c, h * 0.92f, w, line);
-            g.DrawCircle(c, h * 0.6f, w * 0.7f,
-                         Fade(lark::OutlineFor(EffectiveColor(), 0.25f), _ctx.alpha, _ctx.tint));
-            break;
-        case MenuIconKind::Hint: {  // a light bulb
-            g.FillCircle(at(0, -0.2f), h * 0.6f, fill);
-            g.DrawCircle(at(0, -0.2f), h * 0.6f, w, line);
-            Rect base{c.x - h * 0.3f, c.y + h * 0.38f, h * 0.6f, h * 0.45f};
-            g.FillRect(base, line, h * 0.1f);
-            break;
-        }
-        case MenuIconKind::Lock: {
-            Rect body{c.x - h * 0.75f, c.y - h * 0.1f, h * 1.5f, h * 1.0f};
-            std::vector<Vec2> shackle;
-            for (int i = 0; i <= 12; ++i) {
-                float a = lark::kPi + i * lark::kPi / 12;
-                shackle.push_back(at(std::cos(a) * 0.45f, -0.1f + std::sin(a) * 0.6f));
-            }
-            Stroke(g, shackle, line, w * 2.2f);
-            g.FillRect(body, fill, h * 0.2f);
-            g.DrawRect(body, w, line, h * 0.2f);
-            g.FillCircle(at(0, 0.35f), h * 0.14f, line);
-            break;
-        }
-        case MenuIconKind::Gear: {
-            std::vector<Vec2> p;
-            for (int i = 0; i < 32; ++i) {
-                float a = i * lark::kPi / 16;
-                float rr = (i / 2) % 2 == 0 ? 0.95f : 0.7f;
-                p.push_back(at(std::cos(a) * rr, std::sin(a) * rr));
-            }
-            Poly(g, p, fill, line, w);
-            g.FillCircle(c, h * 0.3f, line);
-            break;
-        }
-        case MenuIconKind::ArrowLeft:
-        case MenuIconKind::ArrowRight: {
-            float d = kind == MenuIconKind::ArrowLeft ? -1.0f : 1.0f;
-            std::vector<Vec2> p{at(-0.35f * d, -0.7f), at(0.55f * d, 0), at(-0.35f * d, 0.7f)};
-            Stroke(g, p, fill, w * 3.2f);
-            break;
-        }
-        case MenuIconKind::Play: {
-            std::vector<Vec2> p{at(-0.45f, -0.75f), at(0.75f, 0), at(-0.45f, 0.75f)};
-            Poly(g, p, fill, line, w);
-            break;
-        }
-        case MenuIconKind::Home: {
-            std::vector<Vec2> p{at(0, -0.85f),   at(0.85f, -0.05f), at(0.6f, -0.05f),  at(0.6f, 0.8f),
-                                at(-0.6f, 0.8f), at(-0.6f, -0.05f), at(-0.85f, -0.05f)};
-            Poly(g, p, fill, line, w);
-            break;
-        }
-        case MenuIconKind::Sound: {
-            std::vector<Vec2> p{at(-0.8f, -0.3f), at(-0.4f, -0.3f), at(0.15f, -0.8f),
-                                at(0.15f, 0.8f),  at(-0.4f, 0.3f),  at(-0.8f, 0.3f)};
-            Poly(g, p, fill, line, w);
-            std::vector<Vec2> wave;
-            for (int i = 0; i <= 8; ++i) {
-                float a = -0.9f + i * 0.225f;
-                wave.push_back(at(0.2f + std::cos(a) * 0.55f, std::sin(a) * 0.55f));
-            }
-            Stroke(g, wave, line, w * 1.2f);
-            break;
-        }
-        case MenuIconKind::Music: {
-            g.FillCircle(at(-0.4f, 0.55f), h * 0.28f, fill);
-            g.DrawCircle(at(-0.4f, 0.55f), h * 0.28f, w, line);
-            g.FillCircle(at(0.5f, 0.4f), h * 0.28f, fill);
-            g.DrawCircle(at(0.5f, 0.4f), h * 0.28f, w, line);
-            Stroke(g, {at(-0.14f, 0.55f), at(-0.14f, -0.7f), at(0.76f, -0.85f), at(0.76f, 0.4f)}, line,
-                   w * 1.6f);
-            break;
-        }
-        case MenuIconKind::Globe:
-            g.FillCircle(c, h * 0.9f, fill);
-            g.DrawCircle(c, h * 0.9f, w, line);
-            g.DrawEllipse(c, {h * 0.4f, h * 0.9f}, 0, w * 0.8f, line);
-            g.DrawLine(at(-0.9f, 0), at(0.9f, 0), w * 0.8f, line);
-            break;
-        case MenuIconKind::Close:
-            g.DrawLine(at(-0.6f, -0.6f), at(0.6f, 0.6f), w * 3, fill);
-            g.DrawLine(at(-0.6f, 0.6f), at(0.6f, -0.6f), w * 3, fill);
-            break;
-        case MenuIconKind::Plus:
-            g.DrawLine(at(-0.7f, 0), at(0.7f, 0), w * 3, fill);
-            g.DrawLine(at(0, -0.7f), at(0, 0.7f), w * 3, fill);
-            break;
-        case MenuIconKind::Pencil: {
-            std::vector<Vec2> p{at(-0.85f, 0.85f), at(-0.65f, 0.3f), at(0.45f, -0.8f), at(0.8f, -0.45f),
-                                at(-0.3f, 0.65f)};
-            Poly(g, p, fill, line, w);
-            break;
-        }
-        case MenuIconKind::Calendar: {
-            Rect b{c.x - h * 0.8f, c.y - h * 0.65f, h * 1.6f, h * 1.45f};
-            g.FillRect(b, fill, h * 0.15f);
-            g.DrawRect(b, w, line, h * 0.15f);
-            g.FillRect({b.x, b.y, b.width, h * 0.4f}, line, h * 0.1f);
-            g.FillCircle(at(0, 0.35f), h * 0.2f, line);
-            break;
-        }
-        case MenuIconKind::Puzzle: {
-            Rect b{c.x - h * 0.65f, c.y - h * 0.5f, h * 1.3f, h * 1.3f};
-            g.FillRect(b, fill, h * 0.1f);
-            g.DrawRect(b, w, line, h * 0.1f);
-            g.FillCircle(at(0, -0.55f), h * 0.25f, fill);
-            g.DrawCircle(at(0, -0.55f), h * 0.25f, w, line);
-            break;
-        }
-        case MenuIconKind::Wheel:
-            g.FillCircle(c, h * 0.9f, fill);
-            g.DrawCircle(c, h * 0.9f, w, line);
-            for (int i = 0; i < 4; ++i) {
-                float a = i * lark::kPi / 4;
-                g.DrawLine(at(std::cos(a) * 0.9f, std::sin(a) * 0.9f),
-                           at(-std::cos(a) * 0.9f, -std::sin(a) * 0.9f), w * 0.7f, line);
-            }
-            break;
-        case MenuIconKind::Gift: {
-            Rect b{c.x - h * 0.8f, c.y - h * 0.35f, h * 1.6f, h * 1.15f};
-            g.FillRect(b, fill, h * 0.1f);
-            g.DrawRect(b, w, line, h * 0.1f);
-            g.DrawLine(at(0, -0.35f), at(0, 0.8f), w * 1.5f, line);
-            g.DrawLine(at(-0.8f, 0.1f), at(0.8f, 0.1f), w * 1.5f, line);
-            g.DrawCircle(at(-0.25f, -0.55f), h * 0.2f, w, line);
-            g.DrawCircle(at(0.25f, -0.55f), h * 0.2f, w, line);
-            break;
-        }
-        case MenuIconKind::Bolt: {
-            std::vector<Vec2> p{at(0.15f, -0.9f), at(-0.55f, 0.1f),  at(-0.05f, 0.1f),
-                                at(-0.2f, 0.9f),  at(0.55f, -0.15f), at(0.05f, -0.15f)};
-            Poly(g, p, fill, line, w);
-            break;
-        }
-        case MenuIconKind::Book: {
-            Rect b{c.x - h * 0.7f, c.y - h * 0.85f, h * 1.4f, h * 1.7f};
-            g.FillRect(b, fill, h * 0.12f);
-            g.DrawRect(b, w, line, h * 0.12f);
-            g.DrawLine(at(-0.45f, -0.85f), at(-0.45f, 0.85f), w, line);
-            break;
-        }
-    }
-    if (crossed)
-        g.DrawLine(at(-0.85f, 0.85f), at(0.85f, -0.85f), w * 2.2f,
-                   Fade(Color{0.85f, 0.2f, 0.2f, 1}, _ctx.alpha, _ctx.tint));
+    const auto k = static_cast<size_t>(kind);
+    if (k >= std::size(kMenuShapes)) return;
+    IconPaint paint;
+    paint.fill = Fade(EffectiveColor(), _ctx.alpha, _ctx.tint);
+    paint.ink = Fade(outlineColor, _ctx.alpha, _ctx.tint);
+    paint.outlineWidth = std::max(1.0f, outlineWidth * std::min(_ctx.scale.x, _ctx.scale.y));
+    paint.alpha = _ctx.alpha;
+    paint.crossed = crossed;
+    PaintIcon(*_ctx.renderer, kMenuShapes[k], _ctx.screenRect, paint);
 }
 
 void MenuIcon::Fields(lark::FieldVisitor& _v) {
@@ -288,13 +115,6 @@ void MenuIcon::Fields(lark::FieldVisitor& _v) {
 
 int LocRowForKey(std::string_view _key) {
     return LocManager::instance ? LocManager::instance->RowOfKey(_key) : 0;
-}
-
-std::string LocText(std::string_view _key) {
-    const int row = LocRowForKey(_key);
-    std::string text;
-    if (row > 0 && LocManager::instance->Get(row, text) && !text.empty()) return text;
-    return std::string(_key);
 }
 
 void ApplyTextLanguage() {
@@ -363,10 +183,6 @@ void PlaceRect(lark::RectTransform& _r, Vec2 _anchorMin, Vec2 _anchorMax, Vec2 _
     _r.pivot = _pivot;
     _r.anchoredPosition = _position;
     _r.sizeDelta = _size;
-}
-
-void StretchRect(lark::RectTransform& _r, float _left, float _top, float _right, float _bottom) {
-    _r.Stretch(_left, _top, _right, _bottom);
 }
 
 lark::GameObject* MenuKit::Node(lark::GameObject* _parent, const std::string& _name) {

@@ -120,16 +120,12 @@ protected:
 
 // The row number of a key of the text table; 0 when there is no manager or no such row.
 int LocRowForKey(std::string_view _key);
-// The text of a key in the current language; the key itself when it is not in the table.
-std::string LocText(std::string_view _key);
 // Makes every label draw with the faces of the current language's script.
 void ApplyTextLanguage();
 
 // Rectangle helpers (canvas units, y down).
 void PlaceRect(lark::RectTransform& _rect, lark::Vec2 _anchorMin, lark::Vec2 _anchorMax, lark::Vec2 _position,
                lark::Vec2 _size, lark::Vec2 _pivot = {0.5f, 0.5f});
-void StretchRect(lark::RectTransform& _rect, float _left = 0, float _top = 0, float _right = 0,
-                 float _bottom = 0);
 
 // Builds menu pieces with one style.
 class MenuKit {

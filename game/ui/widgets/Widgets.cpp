@@ -266,11 +266,6 @@ float SuperButton::HighlightCurve(float p) {
     return Keys(p, {{0, 1}, {0.5f, 0}, {1, 0}});
 }
 
-void SuperButton::SetInteractable(bool _interactable) {
-    interactable = _interactable;
-    RefreshLook();
-}
-
 void SuperButton::RefreshLook() {
     switch (disableType) {
         case DisableTypes::CanvasGroupAlpha:

@@ -146,7 +146,6 @@ public:
     static float HighlightCurve(float _p);
 
     bool isInteractable() const { return interactable; }
-    void SetInteractable(bool _interactable);
     void OnClick();
     bool animating() const { return static_cast<bool>(state_.anim); }
 
