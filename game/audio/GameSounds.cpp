@@ -11,8 +11,8 @@ namespace Larkmoor {
 namespace {
 
 using lark::AudioItem;
-using lark::NoteHz;
 using lark::Filter;
+using lark::NoteHz;
 using lark::Partial;
 using lark::Synth;
 using lark::Wave;

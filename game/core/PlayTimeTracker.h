@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "engine/scene/Component.h"
-#include "engine/services/PlatformClock.h"
 #include "engine/scene/RunState.h"
+#include "engine/services/PlatformClock.h"
 
 namespace Larkmoor {
 

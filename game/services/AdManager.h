@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
-#include "engine/services/PlatformClock.h"
 #include "engine/scene/RunState.h"
+#include "engine/services/PlatformClock.h"
 
 namespace lark {
 class AdsService;

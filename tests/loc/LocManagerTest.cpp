@@ -273,4 +273,3 @@ TEST_F(LocManagerTest, SubstitutionsApplyInIndexOrder) {
     EXPECT_EQ(label.font, loc->GetOverrideFont());
     EXPECT_NE(label.font, nullptr);
 }
-
