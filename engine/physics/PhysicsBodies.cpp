@@ -2,24 +2,97 @@
 
 namespace lark {
 
+namespace {
+
+// One fixture's mass, in double precision and about its own centroid. Box2D works a body's mass
+// out in single precision about the body origin, which cancels away the inertia of a small
+// piece far from that origin (and then asserts): here nothing is measured far from where it is.
+struct PieceMass {
+    double mass = 0, cx = 0, cy = 0, inertia = 0;
+};
+
+bool MassOf(const b2Fixture* f, double density, PieceMass& out) {
+    if (!(density > 0)) return false;
+    if (f->GetType() == b2Shape::e_circle) {
+        const auto* cs = static_cast<const b2CircleShape*>(f->GetShape());
+        const double r = cs->m_radius;
+        out.mass = density * b2_pi * r * r;
+        out.cx = cs->m_p.x;
+        out.cy = cs->m_p.y;
+        out.inertia = 0.5 * out.mass * r * r;
+    } else if (f->GetType() == b2Shape::e_polygon) {
+        // Triangles fanned from the first vertex, as Box2D does, but in double.
+        const auto* ps = static_cast<const b2PolygonShape*>(f->GetShape());
+        const double sx = ps->m_vertices[0].x, sy = ps->m_vertices[0].y;
+        double area = 0, cx = 0, cy = 0, inertia = 0;
+        for (int i = 1; i + 1 < ps->m_count; ++i) {
+            const double ex1 = ps->m_vertices[i].x - sx, ey1 = ps->m_vertices[i].y - sy;
+            const double ex2 = ps->m_vertices[i + 1].x - sx, ey2 = ps->m_vertices[i + 1].y - sy;
+            const double d = ex1 * ey2 - ey1 * ex2;
+            area += 0.5 * d;
+            cx += 0.5 * d * (ex1 + ex2) / 3;
+            cy += 0.5 * d * (ey1 + ey2) / 3;
+            inertia +=
+                (0.25 / 3 * d) * (ex1 * ex1 + ex2 * ex1 + ex2 * ex2 + ey1 * ey1 + ey2 * ey1 + ey2 * ey2);
+        }
+        if (!(area > 0)) return false;  // too small to weigh anything: it still collides
+        cx /= area;
+        cy /= area;
+        out.mass = density * area;
+        out.cx = cx + sx;
+        out.cy = cy + sy;
+        out.inertia = density * inertia - out.mass * (cx * cx + cy * cy);  // about the centroid
+    } else {
+        return false;  // edges and chains have no mass
+    }
+    return std::isfinite(out.mass) && std::isfinite(out.inertia) && std::isfinite(out.cx) &&
+           std::isfinite(out.cy);
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::ApplyMass(BodyRec& r) {
     r.massDirty = false;
     b2Body* b = r.body;
-    b->ResetMassData();
-    if (b->GetType() != b2_dynamicBody || (!r.customMass && !r.customCenter)) return;
+    if (b->GetType() != b2_dynamicBody) {
+        b->ResetMassData();  // no fixture has a density in Box2D: this only zeroes the mass
+        return;
+    }
+    // The body's mass from its fixtures, computed once here, never by Box2D (whose fixtures all
+    // keep density 0).
+    double mass = 0, mx = 0, my = 0;
+    scratchMasses.clear();
+    for (uint32_t ci : r.colliders) {
+        const ColliderRec& c = colliders[ci];
+        for (const b2Fixture* f : c.fixtures) {
+            PieceMass pm;
+            if (!MassOf(f, static_cast<double>(c.def.density) * SkinMassFactor(f), pm)) continue;
+            scratchMasses.push_back({pm.mass, pm.cx, pm.cy, pm.inertia});
+            mass += pm.mass;
+            mx += pm.mass * pm.cx;
+            my += pm.mass * pm.cy;
+        }
+    }
+    const double cx = mass > 0 ? mx / mass : 0, cy = mass > 0 ? my / mass : 0;
+    double central = 0;
+    for (const auto& pm : scratchMasses) {
+        const double dx = pm[1] - cx, dy = pm[2] - cy;
+        central += pm[3] + pm[0] * (dx * dx + dy * dy);
+    }
+
+    const float massF = r.customMass ? std::max(r.mass, 1e-6f) : static_cast<float>(mass);
+    float centralI = static_cast<float>(central);
+    if (mass > 0) centralI *= static_cast<float>(massF / mass);
+    const b2Vec2 c = r.customCenter ? B(r.center) : b2Vec2(static_cast<float>(cx), static_cast<float>(cy));
     b2MassData md;
-    b->GetMassData(&md);  // md.I is about the body origin
-    float centralI = md.I - md.mass * b2Dot(md.center, md.center);
-    float mass = r.customMass ? std::max(r.mass, 1e-6f) : md.mass;
-    if (md.mass > 0) centralI *= mass / md.mass;
-    b2Vec2 c = r.customCenter ? B(r.center) : md.center;
-    md.mass = mass;
+    md.mass = massF;  // 0 (nothing with a density): Box2D makes it 1
     md.center = c;
     md.I = 0;
     if (centralI > 1e-9f) {
-        float I = centralI + mass * b2Dot(c, c);
-        // Box2D asserts the central inertia stays positive after its own subtraction.
-        if (I - mass * b2Dot(c, c) > 0) md.I = I;
+        // Box2D takes the inertia about the body origin and subtracts the centre's share again
+        // in single precision; a body whose own inertia would not survive that does not turn.
+        const float I = centralI + massF * b2Dot(c, c);
+        if (I - massF * b2Dot(c, c) > 0) md.I = I;
     }
     b->SetMassData(&md);
 }

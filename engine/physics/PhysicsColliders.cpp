@@ -57,7 +57,7 @@ void PhysicsWorld::Impl::CreateFixtures(uint32_t colliderIndex) {
     b2FixtureDef fd;
     fd.friction = c.def.friction;
     fd.restitution = c.def.bounciness;
-    fd.density = 0;  // given after creation so the mass is computed once, lazily
+    fd.density = 0;  // the mass is ours to compute, once, lazily (ApplyMass)
     fd.isSensor = c.def.isTrigger;
     fd.userData.pointer = colliderIndex;
     auto add = [&](const b2Shape& shape) {
@@ -116,7 +116,6 @@ void PhysicsWorld::Impl::CreateFixtures(uint32_t colliderIndex) {
             break;
         }
     }
-    for (b2Fixture* f : c.fixtures) f->SetDensity(c.def.density * SkinMassFactor(f));
     if (br.body->GetType() == b2_dynamicBody) MarkMassDirty(c.body);
 }
 
@@ -155,7 +154,6 @@ void PhysicsWorld::Impl::DestroyFixtures(ColliderRec& c) {
     if (c.fixtures.empty()) return;
     b2Body* b = bodies[c.body].body;
     // Box2D recomputes mass after every destroyed fixture; with no density that is cheap.
-    for (b2Fixture* f : c.fixtures) f->SetDensity(0);
     for (b2Fixture* f : c.fixtures) b->DestroyFixture(f);
     destroysSinceStep += static_cast<int>(c.fixtures.size());
     c.fixtures.clear();
@@ -372,7 +370,6 @@ void PhysicsWorld::SetDensity(ColliderId id, float density) {
     Impl::ColliderRec* c = impl_->Collider(id);
     if (!c) return;
     c->def.density = density;
-    for (b2Fixture* f : c->fixtures) f->SetDensity(density * Impl::SkinMassFactor(f));
     impl_->MarkMassDirty(c->body);
 }
 int PhysicsWorld::GetLayer(ColliderId id) const {

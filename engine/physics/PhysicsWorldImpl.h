@@ -190,6 +190,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     std::vector<JointRec> joints;
     std::vector<uint32_t> freeJoints;
     std::vector<uint32_t> massDirtyList;
+    std::vector<std::array<double, 4>> scratchMasses;  // mass, centre x, y, own inertia per fixture
     std::vector<uint32_t> frozenBodies;
     std::vector<uint32_t> targetJoints;
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/physics/StrokeFixtures.h"
@@ -190,6 +193,76 @@ TEST_F(Bodies, MassDestructionStaysLinear) {
     EXPECT_EQ(world.BodyCount(), 1u);
     // 8x the bodies: about 8x the time when linear, about 64x when it degrades.
     EXPECT_LT(large / small, 24.0) << small << " s vs " << large << " s";
+}
+
+}  // namespace
+}  // namespace lark
+
+namespace lark {
+namespace {
+
+// Bodies built from pieces that are tiny, or far from the body's origin, or both (a drawn
+// line's origin is the world origin): the mass is worked out without aborting, and the body
+// falls and turns like any other.
+struct OddShape {
+    const char* name;
+    std::function<ShapeDef()> shape;
+};
+void PrintTo(const OddShape& _s, std::ostream* _os) {
+    *_os << _s.name;
+}
+
+class OddShapes : public test::WorldTest, public ::testing::WithParamInterface<OddShape> {};
+
+TEST_P(OddShapes, MassIsComputedAndTheBodyFalls) {
+    BodyId b = Body({0, 5});
+    world.CreateCollider(b, {}, GetParam().shape());
+    world.CreateCollider(b, {}, ShapeDef::Box({0.02f, 0.02f}, {-150, 40}));  // a crumb far off as well
+    world.SetBodyType(b, BodyType::Kinematic);  // the drawn line's way: kinematic first, then dynamic
+    world.SetBodyType(b, BodyType::Dynamic);
+    world.SetFreezeRotation(b, true);
+    world.SetFreezeRotation(b, false);
+    Run(10);
+    EXPECT_GT(world.GetMass(b), 0.0f);
+    EXPECT_GE(world.GetInertia(b), 0.0f);
+    EXPECT_LT(world.GetPosition(b).y, 5.0f);
+    world.DestroyBody(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, OddShapes,
+    ::testing::Values(
+        OddShape{"tiny_box_far_away",
+                 [] {
+                     return ShapeDef::Box({0.02f, 0.02f}, {200, 0});
+                 }},
+        OddShape{"tiny_circle_far_away",
+                 [] {
+                     return ShapeDef::Circle(0.004f, {-300, 300});
+                 }},
+        OddShape{"short_stroke_far_away",
+                 [] {
+                     return ShapeDef::Line(test::StraightStroke(3, {250, 250}, {1, 0}), 0.02f);
+                 }},
+        OddShape{"long_thin_stroke_far_away",
+                 [] {
+                     return ShapeDef::Line(test::StraightStroke(512, {400, -20}, {0.6f, 0.8f}), 0.012f);
+                 }},
+        OddShape{"sliver_polygon",
+                 [] {
+                     return ShapeDef::Polygon({{90, 0}, {90.5f, 0.0004f}, {91, 0}, {90.5f, 0.0009f}});
+                 }}),
+    [](const ::testing::TestParamInfo<OddShape>& _info) { return std::string(_info.param.name); });
+
+// Computed by the engine rather than Box2D, the mass of an ordinary shape is what its size says.
+TEST_F(Bodies, MassAndInertiaOfABoxMatchItsSize) {
+    BodyId b = Body({0, 5});
+    world.CreateCollider(b, {}, ShapeDef::Box({2, 1}, {3, 4}));
+    const float m = world.GetMass(b);
+    EXPECT_NEAR(m, 2.0f, 0.02f * 2);
+    EXPECT_NEAR(world.GetCenterOfMass(b).x, 3.0f, 1e-4f);
+    EXPECT_NEAR(world.GetCenterOfMass(b).y, 4.0f, 1e-4f);
+    EXPECT_NEAR(world.GetInertia(b), m * (4 + 1) / 12.0f, 0.03f * m * 5 / 12);
 }
 
 }  // namespace
