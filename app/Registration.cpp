@@ -10,6 +10,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/drawing/DrawingContent.h"
 #include "game/foundation/FoundationSetup.h"
+#include "game/hazards/HazardRegistration.h"
 #include "game/level/LevelRegistration.h"
 #include "game/levelart/LevelArtRegistration.h"
 #include "game/rewards/EorScreen.h"
@@ -32,6 +33,7 @@ void RegisterComponents() {
     Larkmoor::RegisterUiContent();
     Larkmoor::RegisterServiceComponents(r);
     Larkmoor::RegisterLevelComponents(r);
+    Larkmoor::RegisterHazardComponents(r);
     Larkmoor::RegisterDrawingComponents(r);
     Larkmoor::RegisterRoundComponents(r);
     Larkmoor::RegisterEorContent();

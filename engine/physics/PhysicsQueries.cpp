@@ -255,6 +255,99 @@ std::optional<RayHit> PhysicsWorld::BoxCast(Vec2 origin, Vec2 size, float angle,
                                  hitTriggers);
 }
 
+namespace {
+// Whether a cast of `shape` from `xf` starts too close to the fixture to move at all: Box2D's
+// cast reports nothing within this distance of the cores, so such a collider counts as one the
+// cast starts inside. Both shapes' skins are solid, and a collider that merely rests in the
+// other's skin still counts as met.
+bool CoresMeet(const b2Fixture* f, const b2Shape& shape, const b2Transform& xf) {
+    const b2Shape* fs = f->GetShape();
+    const float radius =
+        std::max(fs->m_radius, b2_polygonRadius) + std::max(shape.m_radius, b2_polygonRadius);
+    const float reach = std::max(b2_polygonRadius, radius - b2_polygonRadius) + 0.5f * b2_linearSlop;
+    for (int32 i = 0; i < fs->GetChildCount(); ++i) {
+        b2DistanceInput in;
+        in.proxyA.Set(fs, i);
+        in.proxyB.Set(&shape, 0);
+        in.transformA = f->GetBody()->GetTransform();
+        in.transformB = xf;
+        in.useRadii = false;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput out;
+        b2Distance(&out, &cache, &in);
+        if (out.distance <= reach) return true;
+    }
+    return false;
+}
+}  // namespace
+
+int PhysicsWorld::ColliderCast(ColliderId id, Vec2 direction, float distance, uint32_t mask,
+                               std::span<RayHit> out, bool hitTriggers) const {
+    const Impl& m = *impl_;
+    const Impl::ColliderRec* self = m.Collider(id);
+    Vec2 d = direction.Normalized();
+    if (!self || out.empty() || d == Vec2{} || !(distance > 0)) return 0;
+    distance = std::min(distance, kMaxCastDistance);
+    const b2Vec2 translation = B(d * distance);
+    int n = 0;
+    for (const b2Fixture* piece : self->fixtures) {
+        const b2Body* own = piece->GetBody();
+        const b2Shape& shape = *piece->GetShape();
+        const b2Transform& start = own->GetTransform();
+        b2AABB a0, a1, sweep;
+        shape.ComputeAABB(&a0, start, 0);
+        shape.ComputeAABB(&a1, b2Transform(start.p + translation, start.q), 0);
+        sweep.Combine(a0, a1);
+        m.castCandidates.clear();
+        m.startInside.clear();
+        m.QueryBox(sweep, [&](b2Fixture* f) {
+            if (f->GetBody() == own || !m.Accepts(f, mask, hitTriggers)) return true;
+            m.castCandidates.push_back(f);
+            if (CoresMeet(f, shape, start)) m.startInside.push_back(m.FixtureColliderIndex(f));
+            return true;
+        });
+        b2DistanceProxy castProxy;
+        castProxy.Set(&shape, 0);
+        for (b2Fixture* f : m.castCandidates) {
+            if (m.StartedInside(f)) continue;
+            const b2Shape* fs = f->GetShape();
+            for (int32 i = 0; i < fs->GetChildCount(); ++i) {
+                b2ShapeCastInput in;
+                in.proxyA.Set(fs, i);
+                in.proxyB = castProxy;
+                in.transformA = f->GetBody()->GetTransform();
+                in.transformB = start;
+                in.translationB = translation;
+                b2ShapeCastOutput cast;
+                if (!b2ShapeCast(&cast, &in)) continue;
+                Vec2 normal = L(cast.normal);
+                if (Vec2::Dot(normal, d) > 0) normal = -normal;
+                const RayHit h = m.MakeHit(f, L(cast.point), normal, cast.lambda * distance, cast.lambda);
+                // One entry per collider, at its nearest piece; when full, a nearer hit replaces
+                // the farthest.
+                RayHit* slot = nullptr;
+                for (int k = 0; k < n && !slot; ++k)
+                    if (out[static_cast<size_t>(k)].collider == h.collider)
+                        slot = &out[static_cast<size_t>(k)];
+                if (!slot && n < static_cast<int>(out.size())) {
+                    slot = &out[static_cast<size_t>(n++)];
+                    *slot = h;
+                    continue;
+                }
+                if (!slot)
+                    slot = &*std::max_element(
+                        out.begin(), out.begin() + n,
+                        [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+                if (h.distance < slot->distance) *slot = h;
+            }
+        }
+    }
+    std::sort(out.begin(), out.begin() + n,
+              [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+    return n;
+}
+
 ColliderId PhysicsWorld::OverlapPoint(Vec2 point, uint32_t mask, bool hitTriggers) const {
     b2CircleShape dot;
     dot.m_radius = 0;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
@@ -228,6 +229,11 @@ void PhysicsSystem::PullTransforms() {
         Rigidbody2D::State& st = rb->state_;
         if (!st.body) continue;
         bool kinematic = world_.GetBodyType(st.body) == BodyType::Kinematic;
+        // A kinematic body that nothing moved this step stood still: its object may have been
+        // carried by a moving parent meanwhile, and the next step's push follows that.
+        const bool still = kinematic && !st.moveQueued && !st.rotateQueued &&
+                           world_.GetLinearVelocity(st.body) == Vec2{} &&
+                           world_.GetAngularVelocity(st.body) == 0;
         if (kinematic && st.moveQueued) {
             world_.SetLinearVelocity(st.body, {});
             st.moveQueued = false;
@@ -236,7 +242,7 @@ void PhysicsSystem::PullTransforms() {
             world_.SetAngularVelocity(st.body, 0);
             st.rotateQueued = false;
         }
-        if (world_.GetBodyType(st.body) == BodyType::Static || !world_.IsSimulated(st.body) ||
+        if (still || world_.GetBodyType(st.body) == BodyType::Static || !world_.IsSimulated(st.body) ||
             !world_.IsAwake(st.body) || !rb->gameObject()->activeInHierarchy())
             continue;
         Transform& t = rb->transform();
@@ -354,6 +360,32 @@ RaycastHit2D BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float 
     if (!s) return {};
     return ToHit(*s, s->world().BoxCast(origin, size, angle * kDeg2Rad, direction, distance, mask,
                                         s->queriesHitTriggers));
+}
+int ColliderCast(const Collider2D* collider, Vec2 direction, float distance, std::span<RaycastHit2D> out,
+                 uint32_t mask) {
+    PhysicsSystem* s = PhysicsSystem::Current();
+    if (!s || !collider || !collider->id()) return 0;
+    std::array<RayHit, 16> hits;
+    const size_t max = std::min(out.size(), hits.size());
+    const int n = s->world().ColliderCast(collider->id(), direction, distance, mask,
+                                          std::span(hits.data(), max), s->queriesHitTriggers);
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+        if (RaycastHit2D r = ToHit(*s, hits[static_cast<size_t>(i)])) out[static_cast<size_t>(kept++)] = r;
+    return kept;
+}
+int GetTouching(const Collider2D* collider, std::span<Collider2D*> out) {
+    PhysicsSystem* s = PhysicsSystem::Current();
+    if (!s || !collider || !collider->id()) return 0;
+    std::array<ContactPoint, 128> points;
+    const int n = s->world().GetContacts(collider->id(), points);
+    int kept = 0;
+    for (int i = 0; i < n && kept < static_cast<int>(out.size()); ++i) {
+        Collider2D* other = s->ColliderOf(points[static_cast<size_t>(i)].otherCollider);
+        if (!other || std::find(out.begin(), out.begin() + kept, other) != out.begin() + kept) continue;
+        out[static_cast<size_t>(kept++)] = other;
+    }
+    return kept;
 }
 Collider2D* OverlapPoint(Vec2 point, uint32_t mask) {
     PhysicsSystem* s = PhysicsSystem::Current();

@@ -94,6 +94,13 @@ RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distanc
                         uint32_t layerMask = kAllLayers);
 RaycastHit2D BoxCast(Vec2 origin, Vec2 size, float angleDegrees, Vec2 direction, float distance = kInfinity,
                      uint32_t layerMask = kAllLayers);
+// Sweeps the collider's own shape from its current pose; one hit per other collider, nearest
+// first, at most out.size(). Colliders of its own body and those it already overlaps are
+// left out. Returns the count.
+int ColliderCast(const Collider2D* collider, Vec2 direction, float distance, std::span<RaycastHit2D> out,
+                 uint32_t layerMask = kAllLayers);
+// The distinct solid colliders touching this one now, at most out.size(); returns the count.
+int GetTouching(const Collider2D* collider, std::span<Collider2D*> out);
 Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
 Collider2D* OverlapCircle(Vec2 center, float radius, uint32_t layerMask = kAllLayers);
 int OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& out,

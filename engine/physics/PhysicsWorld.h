@@ -193,6 +193,10 @@ public:
                                      uint32_t layerMask = kAllLayers, bool hitTriggers = true) const;
     std::optional<RayHit> BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
                                   uint32_t layerMask = kAllLayers, bool hitTriggers = true) const;
+    // Sweeps a collider's own shape from where it is now: one hit per other collider, nearest
+    // first, at most out.size(); its own body's colliders are never hit. Returns the count.
+    int ColliderCast(ColliderId collider, Vec2 direction, float distance, uint32_t layerMask,
+                     std::span<RayHit> out, bool hitTriggers = true) const;
     ColliderId OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers, bool hitTriggers = true) const;
     int OverlapPointAll(Vec2 point, uint32_t layerMask, std::vector<ColliderId>& out,
                         bool hitTriggers = true) const;

@@ -75,6 +75,7 @@ void LevelSegment::GatherLevelParts() {
     initRigidbodyRotations.clear();
     referenceOverrideRenderers.clear();
     hintLineRenderers.clear();
+    authoredKinematic_.clear();
 
     root->GetComponentsInChildren(ropes, true);
     root->GetComponentsInChildren(undrawables, true);
@@ -91,6 +92,7 @@ void LevelSegment::GatherLevelParts() {
         if (auto* c = dynamic_cast<lark::Component*>(pickups.front())) scratchiePickup = c->gameObject();
 
     for (auto* rb : rigidbodies) {
+        authoredKinematic_.push_back(rb->GetBodyType() == lark::RigidbodyType2D::Kinematic);
         const lark::Transform& t = rb->gameObject()->transform();
         const lark::Vec3 p = t.position();
         initRigidbodyPositions.push_back({p.x, p.y, 0});
@@ -131,10 +133,12 @@ float LevelSegment::Init() {
 void LevelSegment::SetPhysicsEnabled(bool _enable) {
     const int trapDoor = lark::Layers::NameToLayer("TrapDoor");
     lark::Collider2D* pointer = LevelHooks::Current().PointerCollider();
-    for (lark::Rigidbody2D* rb : rigidbodies) {
+    for (size_t i = 0; i < rigidbodies.size(); ++i) {
+        lark::Rigidbody2D* rb = rigidbodies[i];
         if (!rb || rb->destroyed()) continue;
         lark::GameObject* obj = rb->gameObject();
-        if (trapDoor < 0 || obj->layer != trapDoor)
+        const bool ownType = authoredKinematic_[i] || (trapDoor >= 0 && obj->layer == trapDoor);
+        if (!ownType)
             rb->SetBodyType(_enable ? lark::RigidbodyType2D::Dynamic : lark::RigidbodyType2D::Static);
 
         if (!pointer) continue;

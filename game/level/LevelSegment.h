@@ -130,6 +130,9 @@ public:
 private:
     bool physicsEnabled_ = false;
     bool gathered_ = false;
+    // Per body of `rigidbodies`: authored kinematic, driven along a path by its level object
+    // (a mover, a claw), so switching physics leaves its type alone as it does a trap door's.
+    std::vector<bool> authoredKinematic_;
     static std::vector<lark::Collider2D*> colliders_;
 };
 

@@ -14,6 +14,7 @@
 #include "game/core/Game.h"
 #include "game/drawing/DrawingManager.h"
 #include "game/drawing/DrawnLine.h"
+#include "game/level/LevelObjectReport.h"
 #include "game/level/LevelSegment.h"
 #include "game/level/Player.h"
 #include "game/level/hints/HintPath.h"
@@ -43,6 +44,34 @@ const char* BodyTypeName(lark::RigidbodyType2D _type) {
             return "static";
     }
     return "unknown";
+}
+
+// A level object's values as members of its JSON entry.
+class JsonObjectWriter : public LevelObjectReportWriter {
+public:
+    explicit JsonObjectWriter(nlohmann::json& _j) : j_(_j) {}
+    void Number(const char* _key, double _value) override { j_[_key] = _value; }
+    void Flag(const char* _key, bool _value) override { j_[_key] = _value; }
+    void Text(const char* _key, std::string_view _value) override { j_[_key] = std::string(_value); }
+
+private:
+    nlohmann::json& j_;
+};
+
+nlohmann::json LevelObjects(const LevelSegment* _segment) {
+    nlohmann::json objects = nlohmann::json::array();
+    if (!_segment) return objects;
+    std::vector<IReportedLevelObject*> found;
+    _segment->gameObject()->GetComponentsInChildren(found, true);
+    for (const IReportedLevelObject* o : found) {
+        nlohmann::json entry;
+        if (const auto* c = dynamic_cast<const lark::Component*>(o)) entry["name"] = c->gameObject()->name;
+        entry["kind"] = o->ReportKind();
+        JsonObjectWriter writer(entry);
+        o->Describe(writer);
+        objects.push_back(std::move(entry));
+    }
+    return objects;
 }
 
 nlohmann::json LevelSection() {
@@ -82,6 +111,7 @@ nlohmann::json LevelSection() {
             lines.push_back(std::move(l));
         }
     j["lines"] = std::move(lines);
+    j["objects"] = LevelObjects(segment);
 
     nlohmann::json character;
     const Player* player = flow ? flow->CurrentPlayer() : nullptr;

@@ -274,5 +274,22 @@ TEST(PhysicsSystemLifetime, ComponentsOutlivingTheSystemGoQuiet) {
     EXPECT_FALSE(Physics2D::Raycast({0, 5}, {0, -1}));
 }
 
+TEST_F(Components, AKinematicBodyAtRestRidesAlongWithAMovingParent) {
+    GameObject* carrier = Object("Carrier", {0, 4});
+    auto* carrierBody = carrier->AddComponent<Rigidbody2D>();
+    carrierBody->SetBodyType(RigidbodyType2D::Kinematic);
+    carrier->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
+    GameObject* load = Object("Load", {0, 3.5f}, carrier);
+    load->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    load->AddComponent<BoxCollider2D>()->SetSize({0.3f, 0.3f});
+    for (int i = 1; i <= 30; ++i) {
+        carrierBody->MovePosition({0.05f * static_cast<float>(i), 4});
+        Frames(1);
+    }
+    EXPECT_NEAR(carrier->transform().position().x, 1.5f, 1e-3f);
+    EXPECT_NEAR(load->transform().position().x, 1.5f, 0.06f) << "the load stayed behind";
+    EXPECT_NEAR(load->GetComponent<Rigidbody2D>()->position().x, 1.5f, 0.06f);
+}
+
 }  // namespace
 }  // namespace lark

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/physics/StrokeFixtures.h"
 #include "tests/physics/WorldFixture.h"
@@ -103,6 +105,32 @@ TEST_F(Queries, ShapeCastsStopAtTheSurface) {
     ASSERT_TRUE(down.has_value());
     EXPECT_EQ(down->collider, floorCollider);
     EXPECT_NEAR(down->distance, 1.75f, 0.01f);
+}
+
+TEST_F(Queries, AColliderCastSweepsItsOwnShapeAndSeesEveryColliderOnItsWay) {
+    // A kinematic paddle of two pieces at x 0 sweeping right along the row of boxes.
+    BodyId paddle = Body({0, 2}, BodyType::Kinematic);
+    ColliderId blade = Box(paddle, {0.5f, 0.5f});
+    Box(paddle, {0.2f, 1.5f});  // a second collider of its own body: never hit
+    std::array<RayHit, 2> two;
+    ASSERT_EQ(world.ColliderCast(blade, {1, 0}, 20, kAllLayers, two), 2);
+    EXPECT_EQ(two[0].collider, boxes[0]);
+    EXPECT_NEAR(two[0].distance, 1.25f, 0.03f);
+    EXPECT_EQ(two[1].collider, boxes[1]) << "a full buffer keeps the nearest";
+    std::array<RayHit, 8> all;
+    EXPECT_EQ(world.ColliderCast(blade, {1, 0}, 20, kAllLayers, all), 4) << "the three boxes and the trigger";
+    EXPECT_EQ(world.ColliderCast(blade, {1, 0}, 20, kAllLayers, all, false), 3);
+    EXPECT_EQ(world.ColliderCast(blade, {1, 0}, 1.0f, kAllLayers, all), 0) << "short of the first box";
+    EXPECT_EQ(world.ColliderCast(blade, {1, 0}, 20, Mask(1), all), 1);
+
+    // Resting against the first box it meets it at once; sunk into it, it sees only the next.
+    world.SetTransform(paddle, {1.25f, 2}, 0);
+    ASSERT_GE(world.ColliderCast(blade, {1, 0}, 20, kAllLayers, all), 1);
+    EXPECT_EQ(all[0].collider, boxes[0]);
+    EXPECT_LT(all[0].distance, 0.02f);
+    world.SetTransform(paddle, {1.4f, 2}, 0);
+    ASSERT_GE(world.ColliderCast(blade, {1, 0}, 20, kAllLayers, all), 1);
+    EXPECT_EQ(all[0].collider, boxes[1]);
 }
 
 TEST_F(Queries, OverlapsHonourMasksAndTriggers) {

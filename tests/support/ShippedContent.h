@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/SceneRenderers.h"
 #include "game/drawing/DrawingContent.h"
+#include "game/hazards/HazardRegistration.h"
 #include "game/level/LevelRegistration.h"
 #include "game/levelart/LevelArtRegistration.h"
 
@@ -22,6 +23,7 @@ inline std::string AssetRoot() {
 // Every level file needs these to load; callers add what their scenes draw besides.
 inline void RegisterLevelFileComponents(lark::ComponentRegistry& _r) {
     Larkmoor::RegisterLevelComponents(_r);
+    Larkmoor::RegisterHazardComponents(_r);
     Larkmoor::RegisterDrawingComponents(_r);
     Larkmoor::RegisterLevelArtComponents(_r);
     lark::PhysicsSystem::RegisterComponents(_r);
