@@ -3,7 +3,7 @@
 //   Erase step: one erase step that finds nothing to cut, against a plain pass taking every
 //     point of every line to world space and testing its distance to the eraser's stroke.
 //   Frame: a whole headless frame (input, drawing manager, scene callbacks, routines, physics)
-//     against the physics step alone of that frame.
+//     against raw Box2D stepping a copy of that frame's world.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench/Box2DCopy.h"
 #include "bench/FloorReport.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -32,6 +33,7 @@ namespace {
 using lark::Vec2;
 using lark::Vec3;
 using lark::bench::Clock;
+using lark::bench::CopyWorld;
 using lark::bench::Report;
 using lark::bench::Seconds;
 
@@ -164,17 +166,22 @@ void BM_Frame(benchmark::State& state) {
     if (erasing) level.PointerAt({0, 40}, lark::PointerAction::Down);
     level.runtime.RunFrames(2);
     double ours = 0, floor = 0;
+    int skipped = 0;
     constexpr double kDt = 1.0 / 60.0;
+    lark::PhysicsWorld& world = level.physics.world();
     for (auto _ : state) {
+        std::unique_ptr<b2World> copy = CopyWorld(world.Box2DWorld(), &skipped);
+        const uint64_t steps = world.StepCount();
         auto a = Clock::now();
         level.runtime.Frame(kDt);
         auto b = Clock::now();
-        level.physics.Step(static_cast<float>(kDt));
+        for (uint64_t s = steps; s < world.StepCount(); ++s) copy->Step(static_cast<float>(kDt), 8, 3);
         auto d = Clock::now();
         ours += Seconds(a, b);
         floor += Seconds(b, d);
     }
-    Report(state, ours, floor, "physics_step_us");
+    if (skipped) return state.SkipWithError("the world holds joints the copy cannot make");
+    Report(state, ours, floor, "raw_box2d_us");
     state.SetLabel(erasing ? "erasing" : "idle");
 }
 BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
