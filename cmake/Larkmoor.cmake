@@ -2,7 +2,8 @@
 
 add_library(lark_options INTERFACE)
 target_include_directories(lark_options INTERFACE ${PROJECT_SOURCE_DIR})
-target_compile_options(lark_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+target_compile_options(lark_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+                                              $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 target_compile_definitions(lark_options INTERFACE LARKMOOR_VERSION="${PROJECT_VERSION}"
                                                   LARKMOOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 if(LARKMOOR_SANITIZE)
@@ -24,12 +25,17 @@ function(lark_add_children dir)
   endforeach()
 endfunction()
 
-# lark_library(NAME DEPS ...): a static library of every .cpp below the current folder.
+# lark_library(NAME DEPS ... [PRIVATE_DEPS ...]): a static library of every .cpp below the
+# current folder. PRIVATE_DEPS (SDL, Box2D, SQLite: the engine's own business) give their
+# headers to this library alone, not to what links it.
 function(lark_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${srcs})
   target_link_libraries(${name} PUBLIC lark_options ${ARG_DEPS})
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
 endfunction()
 
 # lark_test(NAME DEPS ...): one GoogleTest program of every .cpp in the current folder.
