@@ -73,6 +73,8 @@ const char* HelpText() {
            "  --check-content          check every content file below --assets (or the shipped\n"
            "                           content), print each problem with its file and place,\n"
            "                           and exit non-zero if there is any\n"
+           "  --quiet                  only errors on the terminal\n"
+           "  --verbose                information lines too (default: warnings and errors)\n"
            "  --version                print the version and exit\n"
            "  --help                   print this help and exit\n";
 }
@@ -99,6 +101,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             o.version = true;
         } else if (a == "--check-content") {
             o.checkContent = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--ui-gallery") {
             o.uiGallery = true;
         } else if (a == "--draw-hint") {
@@ -140,6 +146,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         return fail("--ads takes none, instant or normal");
     if (!o.exportSave.empty() && !o.importSave.empty())
         return fail("--export-save and --import-save go one at a time");
+    if (o.quiet && o.verbose) return fail("--quiet and --verbose go one at a time");
     return o;
 }
 

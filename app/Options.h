@@ -12,6 +12,8 @@ struct Options {
     bool help = false;
     bool version = false;
     bool checkContent = false;
+    bool quiet = false;    // errors only on stderr
+    bool verbose = false;  // information lines too
     std::string dataDir;
     std::string assets;
     uint64_t seed = 1;

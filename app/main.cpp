@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
         std::fputs(larkmoor_app::HelpText(), stdout);
         return 0;
     }
+    lark::Log::SetStderrLevel(options->quiet     ? lark::LogLevel::Error
+                              : options->verbose ? lark::LogLevel::Info
+                                                 : lark::LogLevel::Warning);
     if (options->version) {
         std::puts("larkmoor " LARKMOOR_VERSION);
         return 0;

@@ -53,8 +53,9 @@ TEST(CommandLine, MalformedContentStopsTheGameNamingFileAndPosition) {
 TEST(CommandLine, HelpVersionAndBadOptions) {
     auto help = RunApp("--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* flag : {"--headless", "--data-dir", "--assets", "--seed", "--frames", "--report",
-                             "--input", "--record", "--screenshot", "--screenshot-every", "--version"})
+    for (const char* flag :
+         {"--headless", "--data-dir", "--assets", "--seed", "--frames", "--report", "--input", "--record",
+          "--screenshot", "--screenshot-every", "--quiet", "--verbose", "--version"})
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
     auto version = RunApp("--version");
     EXPECT_EQ(version.exitCode, 0);
@@ -63,6 +64,32 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("unknown option '--frobnicate'"), std::string::npos);
     EXPECT_EQ(RunApp("--frames lots").exitCode, 2);
+}
+
+// A start of the game is quiet: no warnings unless something is wrong; --verbose adds the
+// information lines and --quiet leaves only errors.
+TEST(CommandLine, LogLevelFollowsQuietAndVerbose) {
+    auto dir = FreshDir("loglevel");
+    const std::string data = " --data-dir " + Quote((dir / "data").string());
+    auto plain = RunApp("--headless --frames 30" + data);
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_EQ(plain.output.find("[warning]"), std::string::npos) << plain.output;
+    EXPECT_EQ(plain.output.find("[info]"), std::string::npos) << plain.output;
+
+    auto verbose = RunApp("--headless --frames 30 --verbose" + data);
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.output;
+    EXPECT_NE(verbose.output.find("[info] House adverts ready"), std::string::npos) << verbose.output;
+
+    // An unknown advert mode is warned about, but not under --quiet.
+    std::ofstream(dir / "data" / "ads.json") << R"({"mode": "sometimes"})";
+    auto warned = RunApp("--headless --frames 5" + data);
+    EXPECT_NE(warned.output.find("[warning]"), std::string::npos) << warned.output;
+    auto quiet = RunApp("--headless --frames 5 --quiet" + data);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find("[warning]"), std::string::npos) << quiet.output;
+    EXPECT_EQ(quiet.output.find("[info]"), std::string::npos) << quiet.output;
+
+    EXPECT_EQ(RunApp("--quiet --verbose").exitCode, 2);
 }
 
 TEST(CommandLine, SameSeedAndInputGiveTheSameReport) {

@@ -187,10 +187,8 @@ void PanelManager::Awake() {
                 break;
             }
     }
-    if (!rateMe)
-        lark::Log::Warning("RateMe component not found under the Popup hierarchy");
-    else
-        rateMe->InitialiseRatePrompt();
+    // A game without a rating prompt never offers one; that is no fault.
+    if (rateMe) rateMe->InitialiseRatePrompt();
 }
 
 void PanelManager::Start() {
