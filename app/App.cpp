@@ -55,15 +55,20 @@ namespace {
 
 const char* kMainScene = "scenes/main.json";
 
-// The shipped content: --assets, then $LARKMOOR_ASSETS, then next to the binary's source tree.
+// The shipped content: --assets, then $LARKMOOR_ASSETS, then the installed copy (share/larkmoor
+// beside the binary's bin/), then an assets/ folder above the binary (a build in the source
+// tree), then the source tree the binary was built from.
 std::string FindAssets(const Options& o) {
     if (!o.assets.empty()) return o.assets;
     if (const char* env = std::getenv("LARKMOOR_ASSETS"); env && *env) return env;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec)
+    if (!ec) {
+        const fs::path installed = (exe.parent_path() / LARKMOOR_DATA_FROM_BIN).lexically_normal();
+        if (fs::exists(installed / kMainScene, ec)) return installed.string();
         for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
-            if (fs::exists(p / "assets" / kMainScene)) return (p / "assets").string();
+            if (fs::exists(p / "assets" / kMainScene, ec)) return (p / "assets").string();
+    }
     return LARKMOOR_SOURCE_DIR "/assets";
 }
 
@@ -152,9 +157,10 @@ private:
     Input& input_;
 };
 
-bool WriteReport(const std::string& path, Runtime& rt, const Options& o) {
+bool WriteReport(const std::string& path, Runtime& rt, const Options& o, const std::string& assets) {
     nlohmann::json j;
     j["version"] = LARKMOOR_VERSION;
+    j["assets"] = assets;
     j["seed"] = o.seed;
     j["frames"] = rt.time().frameCount();
     j["gameTime"] = rt.time().time();
@@ -492,13 +498,13 @@ void RunFrames(const Options& o, int frames, Platform& p, Runtime& rt) {
 }
 
 // The run's outputs: the last frame's screenshot and the report.
-int WriteOutputs(const Options& o, Renderer& renderer, Runtime& rt) {
+int WriteOutputs(const Options& o, Renderer& renderer, Runtime& rt, const std::string& assets) {
     int code = 0;
     if (!o.screenshot.empty() && !renderer.WritePng(o.screenshot)) {
         std::fprintf(stderr, "larkmoor: cannot write the screenshot to %s\n", o.screenshot.c_str());
         code = 1;
     }
-    if (!o.report.empty() && !WriteReport(o.report, rt, o)) code = 1;
+    if (!o.report.empty() && !WriteReport(o.report, rt, o, assets)) code = 1;
     return code;
 }
 
@@ -528,7 +534,7 @@ int RunGame(const Options& o) {
 
     RunFrames(o, frames, platform, systems.rt);
 
-    const int code = WriteOutputs(o, *platform.renderer, systems.rt);
+    const int code = WriteOutputs(o, *platform.renderer, systems.rt, content.assets);
     store->Flush();
     if (levelEntry) systems.rt.RemoveSystem(levelEntry.get());
     ContentLibrary::Global().SetRoot({});  // the templates go while everything they refer to still exists

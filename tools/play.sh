@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds the release build and starts the game.
+# Sets up what is missing, builds the game (release, in build/play of its own) and starts it.
 # Extra arguments go to the game, e.g. tools/play.sh --level 0:0:0
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-cmake --preset release -DLARKMOOR_TESTS=OFF -DLARKMOOR_BENCH=OFF
-cmake --build --preset release -j "$(nproc)" --target larkmoor
-exec build/release/app/larkmoor --assets assets "$@"
+cmake --preset play
+cmake --build --preset play -j "$(nproc)" --target larkmoor
+exec build/play/app/larkmoor --assets assets "$@"
