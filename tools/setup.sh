@@ -15,6 +15,7 @@ packages=(
   libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev
+  libicu-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
   desktop-file-utils appstream

@@ -578,7 +578,8 @@ void Renderer::DrawMesh(std::span<const Vertex> vertices, std::span<const int> i
     }
 }
 
-Rect Renderer::DrawText(FontLibrary& fonts, std::string_view text, const TextStyle& style, const Rect& box) {
+Rect Renderer::DrawText(FontLibrary& fonts, std::string_view text, const TextStyle& style, const Rect& box,
+                        const TextLabel** drawn) {
     Affine2 t = ToPixels();
     float s = t.UniformScale();
     Vec2 p0 = t.Apply({box.xMin(), box.yMin()}), p1 = t.Apply({box.xMax(), box.yMax()});
@@ -590,6 +591,7 @@ Rect Renderer::DrawText(FontLibrary& fonts, std::string_view text, const TextSty
     px.maxSize *= s;
     px.outlineWidth *= s;
     const TextLabel& label = fonts.Render(text, px, right - left, bottom - top);
+    if (drawn) *drawn = &label;
     if (label.Empty()) return {};
     float w = static_cast<float>(label.width), h = static_cast<float>(label.height);
     float x = style.hAlign == HAlign::Left    ? left

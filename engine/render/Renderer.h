@@ -111,7 +111,9 @@ public:
                   const Texture* texture = nullptr);
 
     // Text inside a box of the current space; returns the area the text covers (same space).
-    Rect DrawText(FontLibrary& fonts, std::string_view text, const TextStyle& style, const Rect& box);
+    // `drawn`, when given, receives the label drawn (valid until the next text is rendered).
+    Rect DrawText(FontLibrary& fonts, std::string_view text, const TextStyle& style, const Rect& box,
+                  const TextLabel** drawn = nullptr);
 
     // Read-back of the last finished frame (or the frame so far while drawing), top row first.
     bool ReadPixels(Image& out);

@@ -493,7 +493,7 @@ int FontLibrary::Covering(Chain& chain, char32_t cp) {
     return -1;
 }
 
-void FontLibrary::SplitRuns(Chain& chain, std::string_view line, std::vector<Run>& runs) {
+void FontLibrary::SplitRuns(Chain& chain, std::string_view line, std::vector<Run>& runs, uint32_t origin) {
     runs.clear();
     size_t ltrEnd = 0;  // right-to-left text: end of the left-to-right stretch being walked
     for (size_t i = 0; i < line.size();) {
@@ -504,24 +504,46 @@ void FontLibrary::SplitRuns(Chain& chain, std::string_view line, std::vector<Run
             if (i >= ltrEnd && IsStrongLeftToRight(cp)) ltrEnd = LeftToRightStretchEnd(line, k);
             ltr = i < ltrEnd;
         }
-        int prev = runs.empty() ? -1 : runs.back().face;
+        const RichSpan* span = rich_.Empty() ? nullptr : rich_.At(origin + static_cast<uint32_t>(i));
+        Run here{static_cast<uint32_t>(i), static_cast<uint32_t>(k), 0, ltr};
+        if (span) {
+            here.look = span->look;
+            here.icon = cp == kRichIconChar ? span->icon : -1;
+            here.display = rich_.looks[span->look].bold && chain.role == FontRole::Body;
+        }
+        i = k;
+        if (here.icon >= 0) {
+            runs.push_back(here);
+            continue;
+        }
+        Chain& c = RunChain(chain, here);
+        const bool continues = !runs.empty() && runs.back().icon < 0 && runs.back().look == here.look &&
+                               runs.back().display == here.display;
+        int prev = continues ? runs.back().face : -1;
         int face;
         if (IsInvisible(cp)) {
             face = prev >= 0 ? prev : 0;
-        } else if (prev >= 0 && IsWeak(cp) && Provides(chain, prev, cp)) {
+        } else if (prev >= 0 && IsWeak(cp) && Provides(c, prev, cp)) {
             face = prev;
         } else {
-            face = Covering(chain, cp);
+            face = Covering(c, cp);
             // Nobody has it: the run's own face shows its missing-glyph box.
             if (face < 0) face = prev >= 0 ? prev : 0;
         }
-        if (!runs.empty() && runs.back().face == face && runs.back().leftToRight == ltr)
-            runs.back().end = static_cast<uint32_t>(k);
+        here.face = static_cast<uint8_t>(face);
+        if (continues && runs.back().face == face && runs.back().leftToRight == ltr)
+            runs.back().end = here.end;
         else
-            runs.push_back(
-                Run{static_cast<uint32_t>(i), static_cast<uint32_t>(k), static_cast<uint8_t>(face), ltr});
-        i = k;
+            runs.push_back(here);
     }
+}
+
+FontLibrary::Chain& FontLibrary::RunChain(Chain& chain, const Run& run) {
+    return run.display ? ChainFor(FontRole::Display, chain.languages[0]) : chain;
+}
+
+int FontLibrary::IconAdvance(int pixelSize) const {
+    return std::max(1, static_cast<int>(std::lround(pixelSize * 1.15f)));
 }
 
 void FontLibrary::VisualOrder(const Chain& chain, const std::vector<Run>& runs,
@@ -557,6 +579,16 @@ bool FontLibrary::Prepare(Face* face, int pixelSize) {
 bool FontLibrary::PrepareRun(Chain& chain, const Run& run, int pixelSize) {
     Face* face = ChainFace(chain, run.face);
     if (!Prepare(face, pixelSize)) return false;
+    // Faces are shared by every label: each run sets the style it needs.
+    int ttfStyle = TTF_STYLE_NORMAL;
+    if (!rich_.Empty()) {
+        const RichLook& look = rich_.looks[run.look];
+        if (look.bold && !run.display && chain.role == FontRole::Body) ttfStyle |= TTF_STYLE_BOLD;
+        if (look.bold && chain.role == FontRole::Display && !run.display) ttfStyle |= TTF_STYLE_BOLD;
+        if (look.italic) ttfStyle |= TTF_STYLE_ITALIC;
+        if (look.underline) ttfStyle |= TTF_STYLE_UNDERLINE;
+    }
+    if (TTF_GetFontStyle(face->font) != ttfStyle) TTF_SetFontStyle(face->font, ttfStyle);
     // Each run is shaped on its own, in its own direction and script.
     bool rtl = chain.rightToLeft && !run.leftToRight;
     TTF_SetFontDirection(face->font, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
@@ -566,16 +598,18 @@ bool FontLibrary::PrepareRun(Chain& chain, const Run& run, int pixelSize) {
 }
 
 int FontLibrary::RunWidth(Chain& chain, std::string_view line, const Run& run, int pixelSize) {
+    if (run.icon >= 0) return IconAdvance(pixelSize);
+    Chain& c = RunChain(chain, run);
     scratch_.assign(line.substr(run.begin, run.end - run.begin));
-    if (!PrepareRun(chain, run, pixelSize)) return 0;
+    if (!PrepareRun(c, run, pixelSize)) return 0;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(chain.faces[run.face]->font, scratch_.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(c.faces[run.face]->font, scratch_.c_str(), &w, &h) != 0) return 0;
     return w;
 }
 
-int FontLibrary::LineWidth(Chain& chain, std::string_view line, int pixelSize) {
+int FontLibrary::LineWidth(Chain& chain, std::string_view line, int pixelSize, uint32_t origin) {
     if (line.empty()) return 0;
-    SplitRuns(chain, line, runs_);
+    SplitRuns(chain, line, runs_, origin);
     int w = 0;
     for (const Run& run : runs_) w += RunWidth(chain, line, run, pixelSize);
     return w;
@@ -584,9 +618,10 @@ int FontLibrary::LineWidth(Chain& chain, std::string_view line, int pixelSize) {
 uint32_t FontLibrary::FacesUsed(Chain& chain, const std::vector<std::string>& lines) {
     // The label's own face always counts, so its lines keep their spacing whatever they hold.
     uint32_t faces = 1;
-    for (const std::string& line : lines) {
-        SplitRuns(chain, line, runs_);
-        for (const Run& run : runs_) faces |= 1u << run.face;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SplitRuns(chain, lines[i], runs_, i < lineStarts_.size() ? lineStarts_[i] : 0);
+        for (const Run& run : runs_)
+            if (run.icon < 0) faces |= 1u << (run.face + (run.display ? 8 : 0));
     }
     return faces;
 }
@@ -595,14 +630,19 @@ FontLibrary::LineMetrics FontLibrary::Metrics(Chain& chain, uint32_t faces, int 
     // Lines are tall enough for the tallest face on them, with one baseline for all.
     LineMetrics m;
     int descent = 0;
-    for (int k = 0; k < chain.count; ++k) {
-        if (!(faces & (1u << k))) continue;
-        Face* f = ChainFace(chain, k);
-        if (!Prepare(f, pixelSize)) continue;
-        int ascent = TTF_FontAscent(f->font);
-        m.ascent = std::max(m.ascent, ascent);
-        descent = std::max(descent, TTF_FontHeight(f->font) - ascent);
-        m.skip = std::max(m.skip, TTF_FontLineSkip(f->font));
+    for (int part = 0; part < 2; ++part) {
+        const uint32_t mask = (faces >> (8 * part)) & 0xFF;
+        if (!mask) continue;
+        Chain& c = part == 0 ? chain : ChainFor(FontRole::Display, chain.languages[0]);
+        for (int k = 0; k < c.count; ++k) {
+            if (!(mask & (1u << k))) continue;
+            Face* f = ChainFace(c, k);
+            if (!Prepare(f, pixelSize)) continue;
+            int ascent = TTF_FontAscent(f->font);
+            m.ascent = std::max(m.ascent, ascent);
+            descent = std::max(descent, TTF_FontHeight(f->font) - ascent);
+            m.skip = std::max(m.skip, TTF_FontLineSkip(f->font));
+        }
     }
     m.height = m.ascent + descent;
     return m;
@@ -627,6 +667,9 @@ bool FontLibrary::GlyphsProvided(FontRole role, TextLanguage language, std::stri
 void FontLibrary::Wrap(Chain& chain, int pixelSize, std::string_view text, int maxWidth,
                        std::vector<std::string>& lines) {
     lines.clear();
+    lineStarts_.clear();
+    // Lines are stretches of the text; their offsets find the rich-text spans.
+    auto offsetOf = [&](std::string_view _part) { return static_cast<uint32_t>(_part.data() - text.data()); };
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
@@ -635,13 +678,16 @@ void FontLibrary::Wrap(Chain& chain, int pixelSize, std::string_view text, int m
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         if (maxWidth <= 0) {
             lines.emplace_back(para);
+            lineStarts_.push_back(offsetOf(para));
         } else {
             std::string line;
-            auto fits = [&](std::string_view s) {
-                return LineWidth(chain, TrimRight(s), pixelSize) <= maxWidth;
+            uint32_t lineStart = offsetOf(para);
+            auto fits = [&](std::string_view s, uint32_t origin) {
+                return LineWidth(chain, TrimRight(s), pixelSize, origin) <= maxWidth;
             };
             auto pushLine = [&]() {
                 lines.emplace_back(TrimRight(line));
+                lineStarts_.push_back(lineStart);
                 line.clear();
             };
             // Walk the paragraph in break-separated pieces.
@@ -676,14 +722,16 @@ void FontLibrary::Wrap(Chain& chain, int pixelSize, std::string_view text, int m
                 }
                 std::string_view piece = para.substr(pieceStart, i - pieceStart);
                 std::string candidate = line + std::string(piece);
-                if (fits(candidate)) {
+                if (fits(candidate, line.empty() ? offsetOf(piece) : lineStart)) {
+                    if (line.empty()) lineStart = offsetOf(piece);
                     line = std::move(candidate);
                     continue;
                 }
                 if (!TrimRight(line).empty()) pushLine();
                 piece = line.empty() ? TrimLeft(piece) : piece;
-                if (fits(piece)) {
+                if (fits(piece, offsetOf(piece))) {
                     line.assign(piece);
+                    lineStart = offsetOf(piece);
                     continue;
                 }
                 // Too long for a line on its own: break between characters, keeping marks on
@@ -698,16 +746,19 @@ void FontLibrary::Wrap(Chain& chain, int pixelSize, std::string_view text, int m
                     }
                     std::string_view cluster = piece.substr(p, q - p);
                     std::string next = line + std::string(cluster);
-                    if (!TrimRight(line).empty() && !fits(next)) {
+                    if (!TrimRight(line).empty() && !fits(next, lineStart)) {
                         pushLine();
                         line.assign(TrimLeft(cluster));
+                        lineStart = offsetOf(TrimLeft(cluster));
                     } else {
+                        if (line.empty()) lineStart = offsetOf(cluster);
                         line = std::move(next);
                     }
                     p = q;
                 }
             }
             lines.emplace_back(TrimRight(line));
+            lineStarts_.push_back(lineStart);
         }
         if (nl == std::string_view::npos) break;
         start = nl + 1;
@@ -736,8 +787,8 @@ int FontLibrary::FitSizeWith(Chain& chain, std::string_view text, int minSize, i
         if (!Prepare(ChainFace(chain, 0), size)) return false;
         Wrap(chain, size, text, boxWidth, lines_);
         if (boxWidth > 0)
-            for (const auto& l : lines_)
-                if (LineWidth(chain, l, size) > boxWidth) return false;
+            for (size_t i = 0; i < lines_.size(); ++i)
+                if (LineWidth(chain, lines_[i], size, lineStarts_[i]) > boxWidth) return false;
         if (boxHeight <= 0) return true;
         LineMetrics m = Metrics(chain, FacesUsed(chain, lines_), size);
         float h = m.skip * lineSpacing * (static_cast<int>(lines_.size()) - 1) + m.height;
@@ -763,11 +814,20 @@ int FontLibrary::FitSize(std::string_view text, FontRole role, TextLanguage lang
     return FitSizeWith(chain, text, minSize, maxSize, boxWidth, boxHeight, lineSpacing);
 }
 
-TextLabel FontLibrary::Build(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight) {
+TextLabel FontLibrary::Build(std::string_view markup, const TextStyle& style, float boxWidth,
+                             float boxHeight) {
     TextLabel label;
     Chain& chain = ChainFor(style.role, style.language);
     Face* face = ChainFace(chain, 0);
     if (!face) return label;
+    // Rich text lays out its plain text; the spans say how each stretch looks.
+    rich_.Clear();
+    if (style.richText) ParseRichText(markup, rich_);
+    const std::string_view text = style.richText ? std::string_view(rich_.plain) : markup;
+    struct ClearRich {
+        RichText& r;
+        ~ClearRich() { r.Clear(); }
+    } clearRich{rich_};
     int outline = std::max(0, static_cast<int>(std::lround(style.outlineWidth)));
     int wrapWidth = style.wrap && boxWidth > 0 ? std::max(1, static_cast<int>(boxWidth) - 2 * outline) : 0;
     int size = style.autoSize ? FitSizeWith(chain, text, static_cast<int>(std::lround(style.minSize)),
@@ -789,6 +849,7 @@ TextLabel FontLibrary::Build(std::string_view text, const TextStyle& style, floa
         SDL_Surface* edge = nullptr;
         size_t line = 0;
         int x = 0, y = 0;
+        int icon = -1;
     };
     std::vector<Piece> pieces;
     std::vector<int> lineWidths(lines_.size(), 0);
@@ -796,19 +857,34 @@ TextLabel FontLibrary::Build(std::string_view text, const TextStyle& style, floa
     for (size_t i = 0; i < lines_.size(); ++i) {
         const std::string& line = lines_[i];
         if (line.empty()) continue;
-        SplitRuns(chain, line, runs_);
+        SplitRuns(chain, line, runs_, lineStarts_[i]);
         VisualOrder(chain, runs_, order_);
         int pen = 0, right = 0;
         for (uint32_t r : order_) {
             const Run& run = runs_[r];
             int advance = RunWidth(chain, line, run, size);
-            Face* f = chain.faces[run.face];
+            if (run.icon >= 0) {
+                Piece piece;
+                piece.line = i;
+                piece.x = pen;
+                piece.icon = run.icon;
+                pieces.push_back(piece);
+                pen += advance;
+                right = std::max(right, pen + 2 * outline);
+                continue;
+            }
+            Face* f = RunChain(chain, run).faces[run.face];
             if (!f) continue;
+            SDL_Color runColor = fillColor;
+            if (!rich_.Empty() && rich_.looks[run.look].colored) {
+                const Color32 c = rich_.looks[run.look].color;
+                runColor = {c.r, c.g, c.b, 255};
+            }
             Piece piece;
             piece.line = i;
             piece.x = pen;
             piece.y = metrics.ascent - TTF_FontAscent(f->font);
-            piece.fill = TTF_RenderUTF8_Blended(f->font, scratch_.c_str(), fillColor);
+            piece.fill = TTF_RenderUTF8_Blended(f->font, scratch_.c_str(), runColor);
             if (outline > 0) {
                 TTF_SetFontOutline(f->font, outline);
                 piece.edge = TTF_RenderUTF8_Blended(f->font, scratch_.c_str(), edgeColor);
@@ -818,6 +894,7 @@ TextLabel FontLibrary::Build(std::string_view text, const TextStyle& style, floa
             pen += advance;
             right = std::max(right, pen + 2 * outline);
             if (piece.fill || piece.edge) pieces.push_back(piece);
+            if (!rich_.Empty()) TTF_SetFontStyle(f->font, TTF_STYLE_NORMAL);
         }
         lineWidths[i] = right;
         width = std::max(width, right);
@@ -850,6 +927,17 @@ TextLabel FontLibrary::Build(std::string_view text, const TextStyle& style, floa
                 auto [x, y] = origin(p);
                 Composite(p.fill, px, width, height, x + outline, y + outline);
             }
+        // Icons sit in the room their runs kept, one line-height square centred on the line.
+        const int iconSize =
+            std::max(1, std::min(IconAdvance(size), static_cast<int>(std::lround(metrics.height * 0.9f))));
+        for (const Piece& p : pieces)
+            if (p.icon >= 0) {
+                auto [x, y] = origin(p);
+                const int advance = IconAdvance(size);
+                label.icons.push_back({rich_.icons[static_cast<size_t>(p.icon)],
+                                       x + outline + (advance - iconSize) / 2,
+                                       y + outline + (metrics.height - iconSize) / 2, iconSize});
+            }
         texture->SetName("text");
         label.texture = std::move(texture);
         label.width = width;
@@ -877,8 +965,9 @@ const TextLabel& FontLibrary::Render(std::string_view text, const TextStyle& sty
          style.autoSize ? static_cast<int32_t>(boxHeight) : -1,
          static_cast<int32_t>(fill.r << 16 | fill.g << 8 | fill.b),
          outline > 0 ? static_cast<int32_t>(edge.r << 16 | edge.g << 8 | edge.b) : 0, outline,
-         static_cast<int32_t>(style.hAlign) | (style.wrap ? 16 : 0), static_cast<int32_t>(style.language),
-         static_cast<int32_t>(std::lround(style.lineSpacing * 100)), static_cast<int32_t>(style.role)},
+         static_cast<int32_t>(style.hAlign) | (style.wrap ? 16 : 0) | (style.richText ? 32 : 0),
+         static_cast<int32_t>(style.language), static_cast<int32_t>(std::lround(style.lineSpacing * 100)),
+         static_cast<int32_t>(style.role)},
         text};
     auto found = index_->map.find(key);
     if (found != index_->map.end()) {

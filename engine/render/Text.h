@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/RenderTypes.h"
+#include "engine/render/RichText.h"
 #include "engine/render/Texture.h"
 
 namespace lark {
@@ -41,6 +42,8 @@ struct TextStyle {
     float outlineWidth = 0;
     Color outlineColor{0, 0, 0, 1};
     float lineSpacing = 1.0f;
+    // The text carries inline markup (see RichText.h): styled and coloured runs, icons.
+    bool richText = false;
 };
 
 // A rendered label: one texture holding every line, laid out and aligned within itself.
@@ -50,6 +53,12 @@ struct TextLabel {
     int lineCount = 0;
     int pixelSize = 0;
     bool rightToLeft = false;
+    // Room left for the icons of rich text, in the label's pixels; the caller draws them.
+    struct Icon {
+        std::string name;
+        int x = 0, y = 0, size = 0;
+    };
+    std::vector<Icon> icons;
     bool Empty() const { return !texture || width == 0 || height == 0; }
 };
 
@@ -111,10 +120,15 @@ private:
         bool rightToLeft = false;
     };
     // A stretch of one line drawn with one face in one direction (byte offsets).
+    // Rich text splits runs at every change of look; a bold run of a body label draws with
+    // the display chain, and an icon is a run of its own.
     struct Run {
         uint32_t begin = 0, end = 0;
         uint8_t face = 0;
         bool leftToRight = true;
+        bool display = false;
+        uint16_t look = 0;
+        int16_t icon = -1;
     };
     struct LineMetrics {
         int ascent = 0, height = 0, skip = 0;
@@ -126,12 +140,16 @@ private:
     Face* ChainFace(Chain& chain, int k);
     bool Provides(Chain& chain, int k, char32_t cp);
     int Covering(Chain& chain, char32_t cp);
-    void SplitRuns(Chain& chain, std::string_view line, std::vector<Run>& runs);
+    // `origin`: where the line starts in the text being laid out (for the rich-text spans).
+    void SplitRuns(Chain& chain, std::string_view line, std::vector<Run>& runs, uint32_t origin = 0);
+    Chain& RunChain(Chain& chain, const Run& run);
+    int IconAdvance(int pixelSize) const;
     void VisualOrder(const Chain& chain, const std::vector<Run>& runs, std::vector<uint32_t>& order);
     bool Prepare(Face* face, int pixelSize);
     bool PrepareRun(Chain& chain, const Run& run, int pixelSize);
     int RunWidth(Chain& chain, std::string_view line, const Run& run, int pixelSize);
-    int LineWidth(Chain& chain, std::string_view line, int pixelSize);
+    int LineWidth(Chain& chain, std::string_view line, int pixelSize, uint32_t origin = 0);
+    // Bits 0-7: faces of the chain; bits 8-15: faces of its display chain (bold runs).
     uint32_t FacesUsed(Chain& chain, const std::vector<std::string>& lines);
     LineMetrics Metrics(Chain& chain, uint32_t faces, int pixelSize);
     void Wrap(Chain& chain, int pixelSize, std::string_view text, int maxWidth,
@@ -157,6 +175,8 @@ private:
     uint64_t hits_ = 0, misses_ = 0;
     TextLabel empty_;
     std::vector<std::string> lines_;
+    std::vector<uint32_t> lineStarts_;  // where each line of the last Wrap starts in its text
+    RichText rich_;                     // the markup of the label being built, while it is
     std::vector<Run> runs_;
     std::vector<uint32_t> order_;
     std::string scratch_;

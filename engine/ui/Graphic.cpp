@@ -90,7 +90,8 @@ void UIText::Draw(const UIDrawContext& ctx) {
     const float scale = ctx.scale.y;
     TextStyle style;
     style.role = role;
-    style.language = language_;
+    style.language = Face();
+    style.richText = RichText();
     style.size = fontSize * scale;
     style.autoSize = autoSize;
     style.minSize = minSize * scale;
@@ -113,7 +114,15 @@ void UIText::Draw(const UIDrawContext& ctx) {
         box.y += shadow->distance.y * ctx.scale.y;
         ctx.renderer->DrawText(*ctx.fonts, text, s, box);
     }
-    drawnRect_ = ctx.renderer->DrawText(*ctx.fonts, text, style, ctx.screenRect);
+    const TextLabel* drawn = nullptr;
+    drawnRect_ = ctx.renderer->DrawText(*ctx.fonts, text, style, ctx.screenRect, &drawn);
+    if (!drawn || drawn->icons.empty() || !UIRichText::iconPainter || drawn->width <= 0) return;
+    const float k = drawnRect_.width / static_cast<float>(drawn->width);
+    for (const TextLabel::Icon& icon : drawn->icons)
+        UIRichText::iconPainter(
+            *ctx.renderer, icon.name,
+            {drawnRect_.x + icon.x * k, drawnRect_.y + icon.y * k, icon.size * k, icon.size * k},
+            {1, 1, 1, c.a});
 }
 
 void UIText::Fields(FieldVisitor& v) {

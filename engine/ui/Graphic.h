@@ -2,8 +2,11 @@
 // What the UI draws: flat or textured images (nine-slice, rounded corners, outline) and text
 // labels. A graphic with raycastTarget is what pointer hits land on.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
@@ -92,6 +95,9 @@ public:
     // The face every label uses for its script; the localisation switches it.
     static void SetLanguage(TextLanguage language) { language_ = language; }
     static TextLanguage Language() { return language_; }
+    // A face of this label's own (a localised label's font override); none: the shared one.
+    void SetFace(std::optional<TextLanguage> face) { face_ = face; }
+    TextLanguage Face() const { return face_.value_or(language_); }
 
     // The area the text covered when it was last drawn (pixels).
     const Rect& drawnRect() const { return drawnRect_; }
@@ -99,9 +105,26 @@ public:
     void Draw(const UIDrawContext& context) override;
     void Fields(FieldVisitor& v) override;
 
+protected:
+    // Rich text reads markup in `text` and draws its icons.
+    virtual bool RichText() const { return false; }
+
 private:
     static inline TextLanguage language_ = TextLanguage::Latin;
+    std::optional<TextLanguage> face_;
     Rect drawnRect_;
+};
+
+// A text label whose text carries inline markup: <b>, <i>, <u>, <color=#rrggbb> and icons
+// <sprite name="star">. The game supplies the painter that draws icons by name.
+class UIRichText : public UIText {
+    LARK_COMPONENT(UIRichText)
+public:
+    using IconPainter = std::function<void(Renderer&, std::string_view name, const Rect& box, Color tint)>;
+    static inline IconPainter iconPainter;
+
+protected:
+    bool RichText() const override { return true; }
 };
 
 // Effects read by the UIText on the same object.

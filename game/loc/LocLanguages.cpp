@@ -38,6 +38,13 @@ std::optional<LocLanguages> ParseLocLanguage(std::string_view _name) {
     return std::nullopt;
 }
 
+std::string_view LocLanguageCode(LocLanguages _language) {
+    static constexpr std::array<std::string_view, LocLanguageCount> kCodes = {
+        "en", "fr", "it", "de", "es", "zh_Hans", "zh_Hant", "ja", "ko", "pt_BR", "ru", "th", "ar"};
+    const int index = ToIndex(_language);
+    return IsValidLocLanguage(index) ? kCodes[index] : std::string_view{};
+}
+
 const std::array<LocLanguages, LocLanguageCount>& AllLocLanguages() {
     return kAll;
 }

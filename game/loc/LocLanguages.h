@@ -32,6 +32,8 @@ inline constexpr LocLanguages DefaultLocLanguage = LocLanguages::English;
 // Member name, e.g. "Chinese_Simplified" (also used to name the font override resources).
 std::string_view LocLanguageName(LocLanguages _language);
 std::optional<LocLanguages> ParseLocLanguage(std::string_view _name);
+// Locale code, e.g. "fr" or "pt_BR" (for the language's own case rules).
+std::string_view LocLanguageCode(LocLanguages _language);
 
 constexpr bool IsValidLocLanguage(int _value) {
     return _value >= 0 && _value < LocLanguageCount;

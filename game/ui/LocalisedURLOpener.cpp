@@ -6,23 +6,24 @@
 
 namespace Larkmoor {
 
-LocalisedURLOpener::LocalisedURLOpener(const LocalisedURLOpener& _other)
-    : Component(_other),
-      UILocLabelBase("LocalisedURLOpener"),
-      key(_other.key),
-      fallbackUrlToOpen(_other.fallbackUrlToOpen) {
-    isTranslated = _other.isTranslated;
-    csvLineNo = _other.csvLineNo;
+void LocalisedURLOpener::ResolveKey() {
+    if (const LocManager* m = LocManager::instance)
+        if (int row = m->RowOfKey(key); row > 0) csvLineNo = row;
 }
 
 void LocalisedURLOpener::Awake() {
-    if (const LocManager* m = LocManager::instance)
-        if (int row = m->RowOfKey(key); row > 0) csvLineNo = row;
+    ResolveKey();
     OnCreate();
 }
 
+void LocalisedURLOpener::Start() {
+    ResolveKey();
+    OnStart();
+}
+
 bool LocalisedURLOpener::OpenURL() {
-    // The language may have changed since the last refresh reached this object.
+    // The key may have been set, or the language changed, since the last refresh.
+    ResolveKey();
     if (LocManager::instance) Refresh();
     const std::string& url = urlToOpen.empty() ? fallbackUrlToOpen : urlToOpen;
     lark::UrlOpener* opener = lark::PlatformServices::Current().urls;

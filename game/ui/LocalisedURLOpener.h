@@ -17,7 +17,6 @@ class LocalisedURLOpener : public lark::Component, public UILocLabelBase {
     LARK_COMPONENT(LocalisedURLOpener)
 public:
     LocalisedURLOpener() : UILocLabelBase("LocalisedURLOpener") {}
-    LocalisedURLOpener(const LocalisedURLOpener& _other);
 
     std::string key;  // the row's key in the table's first column; "" keeps csvLineNo
     std::string fallbackUrlToOpen;
@@ -27,7 +26,7 @@ public:
     bool OpenURL();
 
     void Awake() override;
-    void Start() override { OnStart(); }
+    void Start() override;
     void Fields(lark::FieldVisitor& _v) override;
 
 protected:
@@ -35,6 +34,9 @@ protected:
     bool IsTextInitialised() const override { return true; }
     void Init() override {}
     void SetTextContent(const std::string& _text) override { urlToOpen = _text; }
+
+private:
+    void ResolveKey();
 };
 
 }  // namespace Larkmoor

@@ -1,10 +1,10 @@
 #include "game/ui/UILocLabelText.h"
 
-#include <cctype>
-
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "game/loc/LocManager.h"
+#include "game/ui/LocTextLook.h"
 
 namespace Larkmoor {
 
@@ -14,27 +14,27 @@ public:
 
 protected:
     bool IsTextInitialised() const override { return text_ != nullptr; }
-    void Init() override { text_ = owner_.GetComponent<lark::UIText>(); }
+    void Init() override {
+        text_ =
+            owner_.RichText() ? owner_.GetComponent<lark::UIRichText>() : owner_.GetComponent<lark::UIText>();
+        if (text_) look_.Remember(*text_);
+    }
     void SetTextContent(const std::string& _text) override {
         if (!text_) {
-            lark::Log::Warning("Localised label '" + objectName() + "' has no text element");
+            lark::Log::Warning("Localised label '" + objectName() + "' has no " +
+                               (owner_.RichText() ? "rich " : "") + "text element");
             return;
         }
-        if (!owner_.forceUpperCase) {
-            text_->SetText(_text);
-            return;
-        }
-        // Only ASCII letters change case; other scripts are left as written.
-        std::string upper = _text;
-        for (char& c : upper)
-            if (static_cast<unsigned char>(c) < 0x80)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        text_->SetText(upper);
+        text_->SetText(owner_.forceUpperCase ? LocUpperCase(_text) : _text);
+    }
+    void OverrideFont(const FontOverrideScriptable* _override) override {
+        if (text_) look_.Apply(*text_, _override, owner_.RichText());
     }
 
 private:
     UILocLabelText& owner_;
     lark::UIText* text_ = nullptr;
+    LocTextLook look_;
 };
 
 UILocLabelText::UILocLabelText(const UILocLabelText&) = default;
@@ -55,6 +55,9 @@ void UILocLabelText::Fields(lark::FieldVisitor& v) {
 int UILocLabelText::ResolvedLine() const {
     if (row.empty()) return line;
     if (auto id = ParseLocID(row)) return static_cast<int>(*id);
+    // Rows that code does not name are found by their key in the table.
+    if (const LocManager* m = LocManager::instance)
+        if (int byKey = m->RowOfKey(row); byKey > 0) return byKey;
     lark::Log::Error("Unknown text row '" + row + "' on " + gameObject()->FullName());
     return line;
 }
@@ -100,30 +103,7 @@ void UILocLabelText::Refresh() {
 }
 
 void ApplyLanguageFace(LocLanguages _language) {
-    lark::TextLanguage face = lark::TextLanguage::Latin;
-    switch (_language) {
-        case LocLanguages::Chinese_Simplified:
-            face = lark::TextLanguage::ChineseSimplified;
-            break;
-        case LocLanguages::Chinese_Traditional:
-            face = lark::TextLanguage::ChineseTraditional;
-            break;
-        case LocLanguages::Japanese:
-            face = lark::TextLanguage::Japanese;
-            break;
-        case LocLanguages::Korean:
-            face = lark::TextLanguage::Korean;
-            break;
-        case LocLanguages::Thai:
-            face = lark::TextLanguage::Thai;
-            break;
-        case LocLanguages::Arabic:
-            face = lark::TextLanguage::Arabic;
-            break;
-        default:
-            break;
-    }
-    lark::UIText::SetLanguage(face);
+    lark::UIText::SetLanguage(FaceOfFamily(FontFamilyFor(_language)));
 }
 
 }  // namespace Larkmoor

@@ -29,7 +29,8 @@ public:
     UILocLabelText(const UILocLabelText&);  // defaulted where the label is complete
     ~UILocLabelText() override;
 
-    // Authored: a LocIDs member name, or a row number when no name is given.
+    // Authored: a LocIDs member name (else a key of the table's first column), or a row number
+    // when no name is given.
     std::string row;
     int line = 1;
     bool isTranslated = true;
@@ -47,6 +48,10 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+protected:
+    // Shows on a UIRichText with the overrides' rich-text font.
+    virtual bool RichText() const { return false; }
+
 private:
     class Label;
     int ResolvedLine() const;
@@ -57,6 +62,16 @@ private:
         std::vector<std::optional<std::string>> pendingSubstitutes;
     };
     lark::RunState<State> state_;
+};
+
+// The same on a rich text (inline styles, coloured runs, icons; see lark::UIRichText), with
+// the font overrides' rich-text font and size share.
+//
+//   { "type": "UIRichText", "fontSize": 40 }, { "type": "UILocLabelTextMesh", "row": "..." }
+class UILocLabelTextMesh : public UILocLabelText {
+    LARK_COMPONENT(UILocLabelTextMesh)
+protected:
+    bool RichText() const override { return true; }
 };
 
 // Every label's face follows the language: Latin, Cyrillic and Greek share one face; Chinese,

@@ -47,7 +47,9 @@ void RegisterUiContent() {
     r.Register<lark::RectTransform>();
     r.Register<lark::UIImage>();
     r.Register<lark::UIText>();
+    r.Register<lark::UIRichText>();
     r.Register<UILocLabelText>();
+    r.Register<UILocLabelTextMesh>();
     r.Register<LocalisedURLOpener>();
     r.Register<lark::UIOutline>();
     r.Register<lark::UIShadow>();

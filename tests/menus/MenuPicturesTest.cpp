@@ -99,6 +99,9 @@ const PictureCase kCases[] = {
     {"ja_phone_portrait", {540, 960}, LocLanguages::Japanese},
     {"ja_phone_landscape", {960, 540}, LocLanguages::Japanese},
     {"ja_tablet", {768, 1024}, LocLanguages::Japanese},
+    {"ar_phone_portrait", {540, 960}, LocLanguages::Arabic},
+    {"th_phone_landscape", {960, 540}, LocLanguages::Thai},
+    {"de_phone_portrait", {540, 960}, LocLanguages::German},
 };
 INSTANTIATE_TEST_SUITE_P(Screens, MenuPicturesTest, ::testing::ValuesIn(kCases),
                          [](const auto& _info) { return std::string(_info.param.name); });

@@ -17,6 +17,7 @@
 #include "game/core/Game.h"
 #include "game/loc/LocManager.h"
 #include "game/ui/LocalisedURLOpener.h"
+#include "game/ui/UILocLabelText.h"
 #include "game/ui/binding/DisplayFields.h"
 #include "game/ui/menus/MenuCommon.h"
 #include "game/ui/menus/MenuScreens.h"
@@ -295,6 +296,7 @@ void BuildMainMenu(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     Adapt(prompt, At({0.5f, 0.72f}, {0, 0}, {720, 170}), At({0.5f, 0.75f}, {0, 0}, {760, 170}));
     prompt->GetComponent<lark::UIImage>()->raycastTarget = false;
     MenuLocText* label = _k.LocLabel(prompt, "Label", "TapToPlay", FontRole::Display, 76, s.buttonText);
+    label->forceUpperCase = true;
     Put(label->gameObject(), Inset(40, 16, 40, 16));
     label->gameObject()->AddComponent<lark::UIOutline>()->width = 4;
     auto* pulse = prompt->AddComponent<lark::Animator>();
@@ -588,6 +590,11 @@ GameObject* SketchbookButtonTemplate(MenuKit& _k, GameObject* _parent, const Men
     Put(needStar->gameObject(), At({0, 0.5f}, {16, 0}, {80, 80}));
     sb->starsRequredText = _k.Label(need, "Value", "0/10", FontRole::Display, 58, s.ink);
     Put(sb->starsRequredText->gameObject(), Inset(110, 6, 16, 6));
+    GameObject* still = _k.Card(lock, "StillNeeded", s.card, 30);
+    Put(still, Band({0.06f, 0.81f}, {0.94f, 0.97f}));
+    still->GetComponent<lark::UIImage>()->raycastTarget = false;
+    sb->starsNeededLabel = _k.RichLabel(still, "Text", "StarsStillNeeded", FontRole::Body, 40, s.ink);
+    Put(sb->starsNeededLabel->gameObject(), Inset(14, 6, 14, 6));
     // The slot after the last book of the last season.
     GameObject* soon = _k.Card(scale, "ComingSoon", s.comingSoon, 44);
     Put(soon, Inset(0, 0, 34, 36));
@@ -911,6 +918,7 @@ lark::GameObject* BuildMenuCanvas(lark::Scene& _scene, lark::GameObject* _parent
                                   const MenuLayout& _layout) {
     RegisterPanelPreset();
     MenuStyle::Current() = _style;
+    InstallMenuIconPainter(_style);
     GameObject* root = _scene.CreateObject("MenuCanvas", _parent);
     root->SetActive(false);
     auto* canvas = root->AddComponent<lark::Canvas>();

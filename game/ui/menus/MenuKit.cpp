@@ -12,6 +12,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/RectTransform.h"
 #include "game/loc/LocManager.h"
+#include "game/ui/UILocLabelText.h"
 #include "game/ui/widgets/IconPainter.h"
 
 namespace Larkmoor {
@@ -111,6 +112,38 @@ void MenuIcon::Fields(lark::FieldVisitor& _v) {
     _v.Field("crossed", crossed);
 }
 
+void InstallMenuIconPainter(const MenuStyle& _style) {
+    struct Named {
+        std::string_view name;
+        MenuIconKind kind;
+        Color color;
+    };
+    const std::vector<Named> icons = {
+        {"star", MenuIconKind::Star, _style.star},     {"coin", MenuIconKind::Coin, _style.coin},
+        {"hint", MenuIconKind::Hint, _style.hint},     {"lock", MenuIconKind::Lock, _style.lock},
+        {"pencil", MenuIconKind::Pencil, _style.coin}, {"play", MenuIconKind::Play, _style.primary},
+        {"gift", MenuIconKind::Gift, _style.badge},    {"wheel", MenuIconKind::Wheel, _style.coin},
+        {"book", MenuIconKind::Book, _style.secondary}};
+    const Color ink = _style.ink;
+    lark::UIRichText::iconPainter = [icons, ink](lark::Renderer& _g, std::string_view _name, const Rect& _box,
+                                                 Color _tint) {
+        for (const Named& n : icons) {
+            if (n.name != _name) continue;
+            MenuIcon icon;  // drawn as a menu icon of the box's size, outline in proportion
+            icon.kind = n.kind;
+            icon.color = n.color;
+            icon.outlineColor = ink;
+            lark::UIDrawContext ctx;
+            ctx.renderer = &_g;
+            ctx.screenRect = _box;
+            ctx.scale = {_box.height / 110.0f, _box.height / 110.0f};
+            ctx.alpha = _tint.a;
+            icon.Draw(ctx);
+            return;
+        }
+    };
+}
+
 // --- localised labels ------------------------------------------------------------------------------
 
 int LocRowForKey(std::string_view _key) {
@@ -118,31 +151,7 @@ int LocRowForKey(std::string_view _key) {
 }
 
 void ApplyTextLanguage() {
-    const LocManager* m = LocManager::instance;
-    lark::TextLanguage t = lark::TextLanguage::Latin;
-    if (m) switch (m->currentLanguage) {
-            case LocLanguages::Chinese_Simplified:
-                t = lark::TextLanguage::ChineseSimplified;
-                break;
-            case LocLanguages::Chinese_Traditional:
-                t = lark::TextLanguage::ChineseTraditional;
-                break;
-            case LocLanguages::Japanese:
-                t = lark::TextLanguage::Japanese;
-                break;
-            case LocLanguages::Korean:
-                t = lark::TextLanguage::Korean;
-                break;
-            case LocLanguages::Thai:
-                t = lark::TextLanguage::Thai;
-                break;
-            case LocLanguages::Arabic:
-                t = lark::TextLanguage::Arabic;
-                break;
-            default:
-                break;
-        }
-    lark::UIText::SetLanguage(t);
+    ApplyLanguageFace(LocManager::instance ? LocManager::instance->currentLanguage : DefaultLocLanguage);
 }
 
 void MenuLocText::SetKey(std::string_view _key) {
@@ -166,12 +175,20 @@ void MenuLocText::Awake() {
 }
 
 void MenuLocText::SetTextContent(const std::string& _text) {
-    if (auto* t = Text()) t->SetText(_text);
+    if (auto* t = Text()) t->SetText(forceUpperCase ? LocUpperCase(_text) : _text);
+}
+
+void MenuLocText::OverrideFont(const FontOverrideScriptable* _override) {
+    lark::UIText* t = Text();
+    if (!t) return;
+    look_.Remember(*t);
+    look_.Apply(*t, _override, false);
 }
 
 void MenuLocText::Fields(lark::FieldVisitor& _v) {
     _v.Field("key", key);
     _v.Field("csvLineNo", csvLineNo);
+    _v.Field("forceUpperCase", forceUpperCase);
 }
 
 // --- rectangles and pieces ------------------------------------------------------------------------
@@ -203,10 +220,8 @@ lark::GameObject* MenuKit::Card(lark::GameObject* _parent, const std::string& _n
     return o;
 }
 
-lark::UIText* MenuKit::Label(lark::GameObject* _parent, const std::string& _name, const std::string& _text,
-                             lark::FontRole _role, float _size, Color _color) {
-    lark::GameObject* o = Node(_parent, _name);
-    auto* t = o->AddComponent<lark::UIText>();
+namespace {
+void StyleLabel(lark::UIText* t, const std::string& _text, lark::FontRole _role, float _size, Color _color) {
     t->text = _text;
     t->role = _role;
     t->fontSize = _size;
@@ -215,6 +230,24 @@ lark::UIText* MenuKit::Label(lark::GameObject* _parent, const std::string& _name
     t->minSize = std::max(14.0f, _size * 0.4f);
     t->wrap = true;
     t->color = _color;
+}
+}  // namespace
+
+UILocLabelTextMesh* MenuKit::RichLabel(lark::GameObject* _parent, const std::string& _name,
+                                       const std::string& _key, lark::FontRole _role, float _size,
+                                       Color _color) {
+    lark::GameObject* o = Node(_parent, _name);
+    StyleLabel(o->AddComponent<lark::UIRichText>(), "", _role, _size, _color);
+    auto* l = o->AddComponent<UILocLabelTextMesh>();
+    l->row = _key;
+    return l;
+}
+
+lark::UIText* MenuKit::Label(lark::GameObject* _parent, const std::string& _name, const std::string& _text,
+                             lark::FontRole _role, float _size, Color _color) {
+    lark::GameObject* o = Node(_parent, _name);
+    auto* t = o->AddComponent<lark::UIText>();
+    StyleLabel(t, _text, _role, _size, _color);
     return t;
 }
 

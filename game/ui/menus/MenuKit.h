@@ -10,8 +10,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Text.h"
+#include "engine/scene/RunState.h"
 #include "engine/ui/Graphic.h"
 #include "game/loc/UILocLabelBase.h"
+#include "game/ui/LocTextLook.h"
 
 namespace lark {
 class GameObject;
@@ -21,6 +23,8 @@ class UIButton;
 }  // namespace lark
 
 namespace Larkmoor {
+
+class UILocLabelTextMesh;
 
 inline constexpr const char* MenuStyleFile = "ui/menu_style.json";
 
@@ -95,13 +99,19 @@ public:
     void Fields(lark::FieldVisitor& _v) override;
 };
 
-// A label showing one row of the text table, with "[0]", "[1]" substitutions.
+// Rich-text labels draw their icons (<sprite name="star">) as menu icons: "star", "coin",
+// "hint", "lock", "pencil", "play", "gift", "wheel" and "book", in the style's colours.
+void InstallMenuIconPainter(const MenuStyle& _style);
+
+// A label showing one row of the text table, with "[0]", "[1]" substitutions, in the
+// language's font override and, when asked, upper-cased.
 class MenuLocText : public lark::Component, public UILocLabelBase {
     LARK_COMPONENT(MenuLocText)
 public:
     MenuLocText() : UILocLabelBase("MenuLocText") {}
 
     std::string key;  // the row's key in the table's first column (rows are found by key)
+    bool forceUpperCase = false;
 
     // Picks the row by key and shows it; "" keeps the row number.
     void SetKey(std::string_view _key);
@@ -116,6 +126,10 @@ protected:
     bool IsTextInitialised() const override { return true; }
     void Init() override {}
     void SetTextContent(const std::string& _text) override;
+    void OverrideFont(const FontOverrideScriptable* _override) override;
+
+private:
+    lark::RunState<LocTextLook> look_;
 };
 
 // The row number of a key of the text table; 0 when there is no manager or no such row.
@@ -143,6 +157,10 @@ public:
     // A text filling its parent; auto-sized between 40% and 100% of _size so it never overflows.
     lark::UIText* Label(lark::GameObject* _parent, const std::string& _name, const std::string& _text,
                         lark::FontRole _role, float _size, lark::Color _color);
+    // A rich-text label (styles, coloured runs, icons) showing a row of the table by key.
+    UILocLabelTextMesh* RichLabel(lark::GameObject* _parent, const std::string& _name,
+                                  const std::string& _key, lark::FontRole _role, float _size,
+                                  lark::Color _color);
     // The same, showing a row of the table by key.
     MenuLocText* LocLabel(lark::GameObject* _parent, const std::string& _name, const std::string& _key,
                           lark::FontRole _role, float _size, lark::Color _color);

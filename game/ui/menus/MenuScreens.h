@@ -28,6 +28,7 @@ class UIText;
 namespace Larkmoor {
 
 class LocalisedURLOpener;
+class UILocLabelTextMesh;
 class MenuLocText;
 class ScrollSnap;
 
@@ -185,6 +186,8 @@ public:
     std::vector<lark::UIText*> levelTexts;
     lark::UIText* starsEarnedText = nullptr;
     lark::UIText* starsRequredText = nullptr;
+    // "Collect 4 more ★ to open": the stars still needed, in rich text.
+    UILocLabelTextMesh* starsNeededLabel = nullptr;
     lark::GameObject* comingSoonState = nullptr;
     float minScale = 0.75f;
     float minScaleDistance = 400;

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/foundation/EdUtils.h"
+#include "game/ui/UILocLabelText.h"
 #include "game/ui/binding/DisplayFields.h"
 #include "game/ui/menus/MenuCommon.h"
 #include "game/ui/menus/MenuScreens.h"
@@ -61,6 +62,9 @@ void UI_SketchbookButton::SetFields(int _index) {
         if (t) t->SetText(std::to_string(before + 1) + "-" + std::to_string(before + count));
     if (starsEarnedText) starsEarnedText->SetText(Fraction(def.StarsEarned, count * 3));
     if (starsRequredText) starsRequredText->SetText(Fraction(g->CurrentTotalStars(), def.starsRequired));
+    if (starsNeededLabel)
+        starsNeededLabel->SetSubstituteStrings(
+            {std::to_string(std::max(0, def.starsRequired - g->CurrentTotalStars()))});
     if (bgImage) bgImage->color = def.bgColor;
     if (shadowImage) shadowImage->color = def.shadowColor;
     if (frameImage) frameImage->outlineColor = def.frameColor;
@@ -109,6 +113,7 @@ void UI_SketchbookButton::Fields(lark::FieldVisitor& _v) {
     RefList(_v, "levelTexts", levelTexts);
     _v.Ref("starsEarnedText", starsEarnedText);
     _v.Ref("starsRequredText", starsRequredText);
+    _v.Ref("starsNeededLabel", starsNeededLabel);
     _v.Object("comingSoonState", comingSoonState);
     _v.Field("minScale", minScale);
     _v.Field("minScaleDistance", minScaleDistance);
