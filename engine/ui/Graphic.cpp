@@ -1,6 +1,8 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 
@@ -81,6 +83,55 @@ void UIImage::Fields(FieldVisitor& v) {
     v.Field("sliceBottom", nineSlice.bottom);
     v.Field("preserveAspect", preserveAspect);
     v.Field("fillAmount", fillAmount);
+}
+
+void UIRawImage::Draw(const UIDrawContext& ctx) {
+    if (!ctx.renderer) return;
+    if (!texture && !texturePath.empty() && !triedLoad_) {
+        triedLoad_ = true;
+        texture = Texture::Load(texturePath);
+    }
+    const Color c = WithAlpha(Mul(EffectiveColor(), ctx.tint), ctx.alpha);
+    const Rect r = ctx.screenRect;
+    if (!texture || c.a <= 0.001f || r.width <= 0 || r.height <= 0 || uvRect.width <= 0 || uvRect.height <= 0)
+        return;
+    // One quad per texture tile the rectangle crosses, each with texture coordinates in 0..1.
+    auto cuts = [](float _from, float _length, std::vector<std::pair<float, float>>& _out) {
+        _out.clear();
+        for (float a = _from, end = _from + _length; a < end - 1e-6f;) {
+            const float b = std::min(end, std::floor(a) + 1);
+            _out.push_back({a, b});
+            a = b;
+        }
+    };
+    std::vector<std::pair<float, float>> us, vs;
+    cuts(uvRect.x, uvRect.width, us);
+    cuts(uvRect.y, uvRect.height, vs);
+    for (auto [v0, v1] : vs)
+        for (auto [u0, u1] : us) {
+            const float x0 = r.x + (u0 - uvRect.x) / uvRect.width * r.width;
+            const float x1 = r.x + (u1 - uvRect.x) / uvRect.width * r.width;
+            // Texture v grows upwards; screen y grows downwards.
+            const float y1 = r.yMax() - (v0 - uvRect.y) / uvRect.height * r.height;
+            const float y0 = r.yMax() - (v1 - uvRect.y) / uvRect.height * r.height;
+            SpriteDraw sd;
+            sd.position = {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
+            sd.size = {x1 - x0, y1 - y0};
+            const float fu = std::floor(u0), fv = std::floor(v0);
+            sd.uv = {u0 - fu, v0 - fv, u1 - u0, v1 - v0};
+            sd.tint = c;
+            sd.flipY = true;
+            ctx.renderer->DrawSprite(*texture, sd);
+        }
+}
+
+void UIRawImage::Fields(FieldVisitor& v) {
+    Graphic::Fields(v);
+    v.Field("texture", texturePath);
+    v.Field("uvX", uvRect.x);
+    v.Field("uvY", uvRect.y);
+    v.Field("uvWidth", uvRect.width);
+    v.Field("uvHeight", uvRect.height);
 }
 
 void UIText::Draw(const UIDrawContext& ctx) {

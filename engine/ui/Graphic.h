@@ -70,6 +70,23 @@ private:
     bool triedLoad_ = false;
 };
 
+// A texture drawn through a rectangle of texture space (uvRect, in whole-texture units): a
+// rectangle wider than 1 repeats the texture, and a moved one scrolls it, wrapping.
+class UIRawImage : public Graphic {
+    LARK_COMPONENT(UIRawImage)
+public:
+    UIRawImage() { raycastTarget = false; }
+    std::shared_ptr<Texture> texture;
+    std::string texturePath;  // loaded on first draw when texture is empty
+    Rect uvRect{0, 0, 1, 1};
+
+    void Draw(const UIDrawContext& context) override;
+    void Fields(FieldVisitor& v) override;
+
+private:
+    bool triedLoad_ = false;
+};
+
 // A text label. Sizes are in canvas units.
 class UIText : public Graphic {
     LARK_COMPONENT(UIText)

@@ -3,6 +3,9 @@
 #include "game/loc/LocManager.h"
 #include "game/ui/LocalisedURLOpener.h"
 #include "game/ui/UILocLabelText.h"
+#include "game/ui/widgets/AudioUITriggers.h"
+#include "game/ui/widgets/ColorVariants.h"
+#include "game/ui/widgets/ScrollWidgets.h"
 
 #include <string>
 
@@ -48,6 +51,7 @@ void RegisterUiContent() {
     r.Register<lark::UIImage>();
     r.Register<lark::UIText>();
     r.Register<lark::UIRichText>();
+    r.Register<lark::UIRawImage>();
     r.Register<UILocLabelText>();
     r.Register<UILocLabelTextMesh>();
     r.Register<LocalisedURLOpener>();
@@ -92,6 +96,15 @@ void RegisterUiContent() {
     r.Register<SuperButton>();
     r.Register<ButtonWithCooldown>();
     r.Register<ViewportBars>();
+    r.Register<ScrollShrink>();
+    r.Register<ScrollShrinkItem>();
+    r.Register<ItemScroller>();
+    r.Register<UIScrollingUV>();
+    r.Register<ImageColorVariant>();
+    r.Register<RawImageColorVariant>();
+    r.Register<TextColorVariant>();
+    r.Register<SpriteRendererColorVariant>();
+    RegisterAudioUITriggerOperations();
 
     r.RegisterOperation<LocalisedURLOpener>("OpenURL",
                                             [](LocalisedURLOpener& l, const std::string&) { l.OpenURL(); });

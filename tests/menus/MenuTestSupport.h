@@ -117,6 +117,7 @@ protected:
         PNL_SketchbookSelect::lockedPopupShown = false;
         PNL_SeasonSelect::SelectedIndex = 0;
         ButtonWithCooldown::ForceReset();
+        SuperButton::cooldownEndTime = 0;  // each test's clock starts again
         lark::ContentLibrary::Global().SetRoot(AssetRoot());
         RegisterLevelContent();
         audio_ = std::make_unique<lark::SilentAudioPlayer>(BuildGameSoundBank());

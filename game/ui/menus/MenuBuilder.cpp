@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/JsonReader.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Animator.h"
@@ -27,6 +28,9 @@
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/PanelBuilder.h"
 #include "game/ui/panels/Popups.h"
+#include "game/ui/widgets/AudioUITriggers.h"
+#include "game/ui/widgets/ColorVariants.h"
+#include "game/ui/widgets/ScrollWidgets.h"
 #include "game/ui/widgets/Widgets.h"
 
 namespace Larkmoor {
@@ -264,6 +268,55 @@ void Nav(GameObject* _panel, bool _back, bool _home, bool _settings) {
 
 // --- title screen ---
 
+// A tile of faint pencil marks (dots and little crosses) that repeats without seams.
+std::shared_ptr<lark::Texture> DoodleTile(Color _ink) {
+    constexpr int n = 128;
+    auto tile = std::make_shared<lark::Texture>(n, n);
+    std::vector<lark::Color32>& px = tile->MutableRawTopDown();
+    const lark::Color32 ink = lark::Color32::From({_ink.r, _ink.g, _ink.b, 0.35f});
+    auto dot = [&](int _x, int _y) { px[static_cast<size_t>(((_y + n) % n) * n + (_x + n) % n)] = ink; };
+    const int marks[][3] = {{14, 20, 0}, {70, 12, 1}, {110, 54, 0}, {40, 76, 1}, {92, 104, 0}, {8, 116, 1}};
+    for (const auto& m : marks)
+        for (int d = -4; d <= 4; ++d) {
+            dot(m[0] + d, m[1] + (m[2] ? d : 0));
+            dot(m[0] + (m[2] ? -d : 0), m[1] + (m[2] ? d : d));
+        }
+    tile->SetName("doodles");
+    return tile;
+}
+
+// A palette variant whose first colour is the designed one.
+template <class V>
+void PaletteVariant(GameObject* _o, ColorVariantCategories _category, Color _designed) {
+    auto* v = _o->AddComponent<V>();
+    v->enumType = _category;
+    v->variants = {{0, _designed}};
+}
+
+// An endless strip of little icons along the bottom of the title screen.
+void TitleTicker(MenuKit& _k, GameObject* _screen) {
+    const MenuStyle& s = _k.style();
+    GameObject* band = _k.Node(_screen, "Ticker");
+    Adapt(band, Band({0, 0.87f}, {1, 0.93f}), Band({0, 0.88f}, {1, 0.97f}));
+    GameObject* strip = _k.Node(band, "Strip");
+    PlaceRect(*R(strip), {0, 0}, {0, 1}, {0, 0}, {3200, 0}, {0, 0.5f});
+    auto* row = strip->AddComponent<lark::HorizontalLayoutGroup>();
+    row->spacing = 50;
+    row->childAlignment = {0, 0.5f};
+    const std::pair<MenuIconKind, Color> icons[] = {{MenuIconKind::Star, s.star},
+                                                    {MenuIconKind::Pencil, s.coin},
+                                                    {MenuIconKind::Coin, s.coin},
+                                                    {MenuIconKind::Hint, s.hint}};
+    for (int i = 0; i < 20; ++i) {
+        MenuIcon* icon = _k.Icon(strip, "Icon" + std::to_string(i), icons[i % 4].first, icons[i % 4].second);
+        PlaceRect(*R(icon->gameObject()), {0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 90});
+    }
+    auto* ticker = strip->AddComponent<ItemScroller>();
+    ticker->layoutGroup = row;
+    ticker->speed = 45;
+    ticker->scrollDepth = 140;  // one icon and its spacing
+}
+
 void BuildMainMenu(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     const MenuStyle& s = _k.style();
     Panel* panel = NewPanel(_k, _root, PanelID::MainMenu, "MainMenu");
@@ -279,12 +332,26 @@ void BuildMainMenu(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     tap->pressedScale = 1;
     tap->AddListener([screen] { screen->BtnTapToPlay(); });
 
+    // Pencil doodles drift across the paper behind the title.
+    GameObject* doodles = _k.Node(o, "Doodles");
+    auto* paper = doodles->AddComponent<lark::UIRawImage>();
+    paper->texture = DoodleTile(s.ink);
+    paper->uvRect = {0, 0, 4.2f, 7.5f};
+    paper->color = {1, 1, 1, 0.55f};
+    auto* drift = doodles->AddComponent<UIScrollingUV>();
+    drift->targetImage = paper;
+    drift->scrollRate = {0.03f, 0.015f};
+    PaletteVariant<RawImageColorVariant>(doodles, ColorVariantCategories::GemColorTypes, paper->color);
+    TitleTicker(_k, o);
+
     GameObject* card = _k.Card(o, "TitleCard", s.card, 60);
     Adapt(card, At({0.5f, 0.3f}, {0, 0}, {900, 460}), At({0.5f, 0.33f}, {0, 0}, {1100, 420}));
+    PaletteVariant<ImageColorVariant>(card, ColorVariantCategories::RarityColorTypes, s.card);
     card->GetComponent<lark::UIImage>()->raycastTarget = false;
     lark::UIText* name = _k.Label(card, "GameName", "Larkmoor", FontRole::Display, 170, s.ink);
     Put(name->gameObject(), Inset(40, 40, 40, 150));
     name->gameObject()->AddComponent<lark::UIShadow>()->distance = {6, 8};
+    PaletteVariant<TextColorVariant>(name->gameObject(), ColorVariantCategories::GemColorTypes, s.ink);
     MenuIcon* pencil = _k.Icon(card, "Pencil", MenuIconKind::Pencil, s.coin);
     Put(pencil->gameObject(), At({0.5f, 1}, {-110, -40}, {110, 110}));
     MenuIcon* star = _k.Icon(card, "Star", MenuIconKind::Star, s.star);
@@ -311,7 +378,7 @@ lark::UIButton* HubEntry(MenuKit& _k, GameObject* _parent, const std::string& _n
                          MenuIconKind _icon, Color _fill, PanelID _target, GameObject** _badge,
                          lark::Animator** _anim) {
     const MenuStyle& s = _k.style();
-    lark::UIButton* b = _k.Button(_parent, _name, _fill);
+    lark::UIButton* b = _k.AnimatedButton(_parent, _name, _fill);
     GameObject* o = b->gameObject();
     MenuIcon* icon = _k.Icon(o, "Icon", _icon, s.card);
     Put(icon->gameObject(), Band({0.25f, 0.1f}, {0.75f, 0.58f}));
@@ -350,7 +417,7 @@ void BuildGameSelect(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) 
     Adapt(body, Inset(40, 380, 40, 60), Inset(60, 200, 60, 50));
 
     // Quick play: the next level, big.
-    lark::UIButton* play = _k.Button(body, "QuickPlay", s.primary);
+    lark::UIButton* play = _k.AnimatedButton(body, "QuickPlay", s.primary);
     Adapt(play->gameObject(), Band({0, 0}, {1, 0.36f}, 10), Band({0, 0}, {0.42f, 1}, 14));
     screen->playButtonImage = play->GetComponent<lark::UIImage>();
     screen->playButtonAnim = IdleBounce(play->gameObject());
@@ -449,6 +516,7 @@ GameObject* SeasonButtonTemplate(MenuKit& _k, GameObject* _parent, const MenuLay
     PlaceRect(*R(o), {0, 0}, {0, 1}, {0, 0}, {_layout.seasonButtonWidth, -40});
     auto* sb = o->AddComponent<UI_SeasonButton>();
     sb->animScale = _layout.animScale;
+    o->AddComponent<ScrollShrinkItem>();
     // Copies get their tap handler when spawned (code listeners are not copied).
     o->AddComponent<lark::UIButton>()->pressedOffset = {0, 6};
     GameObject* card = _k.Card(o, "Card", s.card, 60);
@@ -532,6 +600,10 @@ void BuildSeasonSelect(MenuKit& _k, GameObject* _root, const MenuLayout& _layout
     GameObject* body = Body(_k, o);
     screen->scroll = Carousel(_k, body, &screen->buttonHolder, &screen->gridLayout);
     screen->seasonButtonPrefab = SeasonButtonTemplate(_k, o, _layout);
+    // Seasons shrink as they leave the middle of the carousel.
+    auto* shrink = screen->scroll->gameObject()->AddComponent<ScrollShrink>();
+    shrink->edgeShrinkProximity = 480;
+    shrink->minScale = 0.82f;
     ArrowButton(_k, body, "Prev", true)->AddListener([screen] { screen->BtnPrev(); });
     ArrowButton(_k, body, "Next", false)->AddListener([screen] { screen->BtnNext(); });
 }
@@ -642,7 +714,7 @@ void BuildSketchbookSelect(MenuKit& _k, GameObject* _root, const MenuLayout& _la
     screen->sketchbookButtonPrefab = SketchbookButtonTemplate(_k, o, _layout);
     ArrowButton(_k, area, "Prev", true)->AddListener([screen] { screen->BtnPrev(); });
     ArrowButton(_k, area, "Next", false)->AddListener([screen] { screen->BtnNext(); });
-    lark::UIButton* unlock = _k.Button(body, "UnlockNow", s.coin);
+    lark::UIButton* unlock = _k.AdvertButton(body, "UnlockNow", s.coin);
     Adapt(unlock->gameObject(), At({0.5f, 1}, {0, -30}, {760, s.buttonHeight}),
           At({0.5f, 1}, {0, -20}, {820, s.buttonHeight}));
     MenuIcon* video = _k.Icon(unlock->gameObject(), "Video", MenuIconKind::Play, s.card);
@@ -732,6 +804,11 @@ void BuildLevelSelect(MenuKit& _k, GameObject* _root) {
           At({1, 0.45f}, {-30, 0}, {s.smallButton, s.smallButton}));
     left->AddListener([screen] { screen->PageDown(); });
     right->AddListener([screen] { screen->PageUp(); });
+    for (lark::UIButton* arrow : {left, right}) {
+        auto* tick = arrow->gameObject()->AddComponent<QuenbyAudioUITrigger>();
+        tick->type = QuenbyAudioUITrigger::UIAudioTriggerTypes::Tick;
+        arrow->AddListener([tick] { tick->PlayAudio(); });
+    }
     screen->leftButton = left->gameObject();
     screen->rightButton = right->gameObject();
     GameObject* total = _k.Card(body, "TotalStars", s.card, 50);
@@ -741,7 +818,7 @@ void BuildLevelSelect(MenuKit& _k, GameObject* _root) {
     Put(star->gameObject(), At({0, 0.5f}, {14, 0}, {82, 82}));
     screen->totalStarsText = _k.Label(total, "Value", "0/0", FontRole::Display, 56, s.ink);
     Put(screen->totalStarsText->gameObject(), Inset(104, 10, 18, 10));
-    lark::UIButton* unlock = _k.Button(body, "Unlock", s.coin);
+    lark::UIButton* unlock = _k.AdvertButton(body, "Unlock", s.coin);
     Adapt(unlock->gameObject(), At({0.5f, 1}, {0, -20}, {720, 130}), At({0.5f, 1}, {0, -20}, {800, 120}));
     MenuIcon* video = _k.Icon(unlock->gameObject(), "Video", MenuIconKind::Play, s.card);
     Put(video->gameObject(), At({0, 0.5f}, {26, 0}, {80, 80}));
@@ -769,6 +846,8 @@ lark::UIButton* SettingsRow(MenuKit& _k, GameObject* _column, const std::string&
     cap->Text()->hAlign = lark::HAlign::Left;
     if (!_light) cap->gameObject()->AddComponent<lark::UIOutline>()->width = 4;
     if (_iconOut) *_iconOut = icon;
+    auto* sound = b->gameObject()->AddComponent<QuenbyAudioUITrigger>();
+    b->AddListener([sound] { sound->PlayAudio(); });
     return b;
 }
 
@@ -899,6 +978,8 @@ void BuildNav(MenuKit& _k, GameObject* _root) {
     lark::UIButton* back = _k.IconButton(o, "Back", MenuIconKind::ArrowLeft, s.secondary);
     Put(back->gameObject(), At({0, 0}, {40, 40}, size));
     back->AddListener([nav] { nav->BtnBack(); });
+    auto* backSound = back->gameObject()->AddComponent<AudioUITrigger>();
+    back->AddListener([backSound] { backSound->UI_Out(); });
     lark::UIButton* home = _k.IconButton(o, "Home", MenuIconKind::Home, s.secondary);
     Put(home->gameObject(), At({0, 0}, {40 + s.smallButton + 24, 40}, size));
     home->AddListener([nav] { nav->BtnHome(); });

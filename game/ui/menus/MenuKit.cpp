@@ -14,6 +14,7 @@
 #include "game/loc/LocManager.h"
 #include "game/ui/UILocLabelText.h"
 #include "game/ui/widgets/IconPainter.h"
+#include "game/ui/widgets/Widgets.h"
 
 namespace Larkmoor {
 
@@ -259,13 +260,33 @@ MenuLocText* MenuKit::LocLabel(lark::GameObject* _parent, const std::string& _na
     return l;
 }
 
-lark::UIButton* MenuKit::Button(lark::GameObject* _parent, const std::string& _name, Color _fill,
-                                const std::string& _captionKey, float _captionSize) {
-    lark::GameObject* o = Card(_parent, _name, _fill);
-    auto* b = o->AddComponent<lark::UIButton>();
+namespace {
+template <class B>
+B* CardButton(MenuKit& _k, lark::GameObject* _parent, const std::string& _name, Color _fill) {
+    auto* b = _k.Card(_parent, _name, _fill)->AddComponent<B>();
     b->pressedTint = {0.8f, 0.8f, 0.8f, 1};
     b->pressedOffset = {0, 8};
     b->disabledTint = {1, 1, 1, 0.45f};
+    return b;
+}
+}  // namespace
+
+SuperButton* MenuKit::AnimatedButton(lark::GameObject* _parent, const std::string& _name, Color _fill) {
+    auto* b = CardButton<SuperButton>(*this, _parent, _name, _fill);
+    b->disableType = SuperButton::DisableTypes::None;  // the card's disabled tint shows it
+    // The button's action (its listeners, the tap count) runs when the press animation ends.
+    b->onAnimFinish.AddListener([b] { b->Click(); });
+    return b;
+}
+
+ButtonWithCooldown* MenuKit::AdvertButton(lark::GameObject* _parent, const std::string& _name, Color _fill) {
+    return CardButton<ButtonWithCooldown>(*this, _parent, _name, _fill);
+}
+
+lark::UIButton* MenuKit::Button(lark::GameObject* _parent, const std::string& _name, Color _fill,
+                                const std::string& _captionKey, float _captionSize) {
+    auto* b = CardButton<lark::UIButton>(*this, _parent, _name, _fill);
+    lark::GameObject* o = b->gameObject();
     if (!_captionKey.empty()) {
         MenuLocText* cap = LocLabel(o, "Caption", _captionKey, lark::FontRole::Display,
                                     _captionSize > 0 ? _captionSize : style_.bodySize, style_.buttonText);

@@ -24,6 +24,8 @@ class UIButton;
 
 namespace Larkmoor {
 
+class ButtonWithCooldown;
+class SuperButton;
 class UILocLabelTextMesh;
 
 inline constexpr const char* MenuStyleFile = "ui/menu_style.json";
@@ -167,6 +169,10 @@ public:
     // A rounded button card. The caption, when a key is given, is a display-face label.
     lark::UIButton* Button(lark::GameObject* _parent, const std::string& _name, lark::Color _fill,
                            const std::string& _captionKey = "", float _captionSize = -1);
+    // The same card as a press-animated button (its action runs when the animation ends), and
+    // as an advert button that takes one press per 0.3 s across all of them.
+    SuperButton* AnimatedButton(lark::GameObject* _parent, const std::string& _name, lark::Color _fill);
+    ButtonWithCooldown* AdvertButton(lark::GameObject* _parent, const std::string& _name, lark::Color _fill);
     // A round button with an icon.
     lark::UIButton* IconButton(lark::GameObject* _parent, const std::string& _name, MenuIconKind _icon,
                                lark::Color _fill);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioPlayer.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
@@ -31,6 +32,13 @@ lark::Routine UiTimerLoop(float _duration, std::function<void(float)> _onProgres
     }
     if (_onProgress) _onProgress(1);
     if (_onFinish) _onFinish();
+}
+
+void UiAudio::Play(std::string_view _name) {
+    if (play)
+        play(_name);
+    else if (auto* audio = lark::AudioPlayer::Current())
+        audio->Play(_name);
 }
 
 // --- Fader -----------------------------------------------------------------------------------

@@ -32,12 +32,11 @@ namespace Larkmoor {
 lark::Routine UiTimerLoop(float _duration, std::function<void(float)> _onProgress,
                           std::function<void()> _onFinish, bool _smooth = true);
 
-// The UI's audio events ("UI_Tick", "UI_In", ...) go through this; the audio code sets it.
+// The UI's audio events ("UI_Tick", "UI_In", ...): the game's audio player, unless a test
+// listens instead.
 struct UiAudio {
     static inline std::function<void(std::string_view)> play;
-    static void Play(std::string_view _name) {
-        if (play) play(_name);
-    }
+    static void Play(std::string_view _name);
 };
 
 class Fader : public lark::Component {
