@@ -116,32 +116,28 @@ void MenuIcon::Fields(lark::FieldVisitor& _v) {
 void InstallMenuIconPainter(const MenuStyle& _style) {
     struct Named {
         std::string_view name;
-        MenuIconKind kind;
+        IconShape shape;
         Color color;
     };
     const std::vector<Named> icons = {
-        {"star", MenuIconKind::Star, _style.star},     {"coin", MenuIconKind::Coin, _style.coin},
-        {"hint", MenuIconKind::Hint, _style.hint},     {"lock", MenuIconKind::Lock, _style.lock},
-        {"pencil", MenuIconKind::Pencil, _style.coin}, {"play", MenuIconKind::Play, _style.primary},
-        {"gift", MenuIconKind::Gift, _style.badge},    {"wheel", MenuIconKind::Wheel, _style.coin},
-        {"book", MenuIconKind::Book, _style.secondary}};
+        {"star", IconShape::Star, _style.star},     {"coin", IconShape::Coin, _style.coin},
+        {"hint", IconShape::Hint, _style.hint},     {"lock", IconShape::Lock, _style.lock},
+        {"pencil", IconShape::Pencil, _style.coin}, {"play", IconShape::Play, _style.primary},
+        {"gift", IconShape::Gift, _style.badge},    {"wheel", IconShape::Wheel, _style.coin},
+        {"book", IconShape::Book, _style.secondary}};
     const Color ink = _style.ink;
     lark::UIRichText::iconPainter = [icons, ink](lark::Renderer& _g, std::string_view _name, const Rect& _box,
                                                  Color _tint) {
-        for (const Named& n : icons) {
-            if (n.name != _name) continue;
-            MenuIcon icon;  // drawn as a menu icon of the box's size, outline in proportion
-            icon.kind = n.kind;
-            icon.color = n.color;
-            icon.outlineColor = ink;
-            lark::UIDrawContext ctx;
-            ctx.renderer = &_g;
-            ctx.screenRect = _box;
-            ctx.scale = {_box.height / 110.0f, _box.height / 110.0f};
-            ctx.alpha = _tint.a;
-            icon.Draw(ctx);
-            return;
-        }
+        for (const Named& n : icons)
+            if (n.name == _name) {
+                IconPaint paint;
+                paint.fill = {n.color.r, n.color.g, n.color.b, n.color.a * _tint.a};
+                paint.ink = {ink.r, ink.g, ink.b, ink.a * _tint.a};
+                paint.outlineWidth = std::max(1.0f, _box.height * 0.06f);  // in proportion to the line
+                paint.alpha = _tint.a;
+                PaintIcon(_g, n.shape, _box, paint);
+                return;
+            }
     };
 }
 
