@@ -35,6 +35,7 @@
 #include "game/core/CoreReport.h"
 #include "game/core/Game.h"
 #include "game/core/SaveData.h"
+#include "game/core/Settings.h"
 #include "game/drawing/DrawingContent.h"
 #include "game/drawing/DrawingManager.h"
 #include "game/loc/DeviceLanguage.h"
@@ -45,6 +46,7 @@
 #include "game/ui/UiSetup.h"
 #include "game/ui/binding/DisplayFields.h"
 #include "game/ui/hud/SaveNotice.h"
+#include "game/ui/hud/ScreenKit.h"
 
 namespace larkmoor_app {
 
@@ -429,7 +431,8 @@ void AddReportSections(Systems& s, Platform& p, const Larkmoor::LocManager& loc)
                  {"label", c.label},
                  {"rect", {c.screenRect.x, c.screenRect.y, c.screenRect.width, c.screenRect.height}},
                  {"enabled", c.enabled},
-                 {"clicks", c.clicks}});
+                 {"clicks", c.clicks},
+                 {"hittable", c.hittable}});
         return nlohmann::json{
             {"language", std::string(Larkmoor::LocLanguageName(loc.currentLanguage))},
             {"pointerOverUI", s.ui.pressConsumed()},
@@ -439,6 +442,11 @@ void AddReportSections(Systems& s, Platform& p, const Larkmoor::LocManager& loc)
              Larkmoor::IntField::GetUpdateEvent(Larkmoor::IntField::DataField::TotalCoins).currentValue},
             {"pressesTakenByUI", s.pressCounter.takenByUI},
             {"pressesReachingGame", s.pressCounter.reachingGame},
+            {"soundMuted", Larkmoor::Settings::Inst && Larkmoor::Settings::Inst->SoundMuted()},
+            {"musicMuted", Larkmoor::Settings::Inst && Larkmoor::Settings::Inst->MusicMuted()},
+            {"comingSoonShowing", Larkmoor::ComingSoonNotice::AnyShowing(s.rt.scene())},
+            {"soundsStarted",
+             lark::AudioPlayer::Current() ? lark::AudioPlayer::Current()->TotalPlayCount() : 0},
             {"controls", controls}};
     });
 }

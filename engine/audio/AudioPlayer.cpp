@@ -10,6 +10,7 @@ namespace lark {
 AudioPlayer::AudioPlayer(SoundBank bank)
     : bank_(std::move(bank)),
       categoryVolume_(bank_.Categories().size(), 1.0f),
+      categoryMuted_(bank_.Categories().size(), 0),
       playCount_(static_cast<size_t>(bank_.Count()), 0) {}
 
 SoundBank::ItemId AudioPlayer::Resolve(std::string_view name) const {
@@ -23,7 +24,8 @@ SoundBank::ItemId AudioPlayer::Resolve(std::string_view name) const {
 }
 
 float AudioPlayer::GainOf(SoundBank::ItemId item) const {
-    return bank_.Item(item).volume * categoryVolume_[static_cast<size_t>(bank_.CategoryOf(item))];
+    const auto c = static_cast<size_t>(bank_.CategoryOf(item));
+    return categoryMuted_[c] ? 0.0f : bank_.Item(item).volume * categoryVolume_[c];
 }
 
 int AudioPlayer::NewestVoice(SoundBank::ItemId item) const {
@@ -116,9 +118,34 @@ void AudioPlayer::SetCategoryVolume(std::string_view category, float volume) {
 
 float AudioPlayer::CategoryVolume(std::string_view category) const {
     const int c = bank_.FindCategory(category);
-    if (c >= 0) return categoryVolume_[static_cast<size_t>(c)];
+    if (c >= 0)
+        return categoryMuted_[static_cast<size_t>(c)] ? 0.0f : categoryVolume_[static_cast<size_t>(c)];
+    if (CategoryMuted(category)) return 0.0f;
     auto it = otherCategoryVolume_.find(category);
     return it == otherCategoryVolume_.end() ? 1.0f : it->second;
+}
+
+void AudioPlayer::SetCategoryMuted(std::string_view category, bool muted) {
+    const int c = bank_.FindCategory(category);
+    if (c < 0) {
+        std::erase(otherCategoryMuted_, category);
+        if (muted) otherCategoryMuted_.emplace_back(category);
+        return;
+    }
+    if ((categoryMuted_[static_cast<size_t>(c)] != 0) == muted) return;
+    categoryMuted_[static_cast<size_t>(c)] = muted ? 1 : 0;
+    for (int v = 0; v < kMaxVoices; ++v) {
+        const SoundBank::ItemId id = voices_[static_cast<size_t>(v)].item;
+        if (id != SoundBank::kNoItem && bank_.CategoryOf(id) == c) SetVoiceGain(v, GainOf(id));
+    }
+}
+
+bool AudioPlayer::CategoryMuted(std::string_view category) const {
+    const int c = bank_.FindCategory(category);
+    if (c < 0)
+        return std::find(otherCategoryMuted_.begin(), otherCategoryMuted_.end(), category) !=
+               otherCategoryMuted_.end();
+    return categoryMuted_[static_cast<size_t>(c)] != 0;
 }
 
 void AudioPlayer::StopCategory(std::string_view category) {
@@ -180,6 +207,12 @@ std::vector<AudioPlayer::PlayRecord> AudioPlayer::PlayLog() const {
         out.push_back({bank_.Item(e.item).name, e.time});
     }
     return out;
+}
+
+int AudioPlayer::TotalPlayCount() const {
+    int total = 0;
+    for (const int n : playCount_) total += n;
+    return total;
 }
 
 int AudioPlayer::PlayCount(std::string_view name) const {

@@ -40,6 +40,11 @@ public:
 
     void SetCategoryVolume(std::string_view category, float volume);
     float CategoryVolume(std::string_view category) const;
+    // (CategoryVolume is what is heard: 0 while the category is muted.)
+    // The player's mute switch of a category, apart from its volume: a muted category stays
+    // silent whatever volume the game sets (ducking, restoring) until it is unmuted.
+    void SetCategoryMuted(std::string_view category, bool muted);
+    bool CategoryMuted(std::string_view category) const;
     void StopCategory(std::string_view category);
     void StopAll();
 
@@ -76,6 +81,8 @@ public:
     std::vector<PlayRecord> PlayLog() const;
     // Plays of `name` since construction.
     int PlayCount(std::string_view name) const;
+    // Plays of every item together.
+    int TotalPlayCount() const;
 
 protected:
     // Backend hooks. Voice numbers are 0..kMaxVoices-1.
@@ -103,7 +110,9 @@ private:
     uint64_t nextOrder_ = 1;
     double time_ = 0.0;
 
-    std::vector<float> categoryVolume_;  // per bank category
+    std::vector<float> categoryVolume_;            // per bank category
+    std::vector<char> categoryMuted_;              // per bank category
+    std::vector<std::string> otherCategoryMuted_;  // muted categories with no items (yet)
     std::unordered_map<std::string, float, StringViewHash, std::equal_to<>> otherCategoryVolume_;
     mutable std::unordered_set<std::string, StringViewHash, std::equal_to<>> warned_;
 

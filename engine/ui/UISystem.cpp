@@ -317,6 +317,7 @@ std::vector<UIControlInfo> UISystem::ListControls(Scene& scene) {
         info.screenRect = r;
         info.enabled = s->IsInteractable();
         if (auto* b = dynamic_cast<UIButton*>(s)) info.clicks = b->clickCount();
+        info.hittable = HandlerFor(HitTest(r.center()), false, nullptr) == static_cast<PointerHandler*>(s);
         out.push_back(std::move(info));
     }
     return out;

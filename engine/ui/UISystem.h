@@ -28,12 +28,13 @@ class Scene;
 // One interactable control as a report or an accessibility tool sees it.
 struct UIControlInfo {
     std::string objectName;
-    std::string path;      // names from the root, "/"-joined
-    std::string kind;      // "UIButton", "UISlider", ...
-    std::string label;     // text of the first label below it ("" when none)
-    Rect screenRect;       // pixels
-    bool enabled = false;  // would take a tap now
-    int clicks = 0;        // taps that ran a button's action
+    std::string path;       // names from the root, "/"-joined
+    std::string kind;       // "UIButton", "UISlider", ...
+    std::string label;      // text of the first label below it ("" when none)
+    Rect screenRect;        // pixels
+    bool enabled = false;   // would take a tap now
+    int clicks = 0;         // taps that ran a button's action
+    bool hittable = false;  // a tap at its centre reaches it (nothing covers it there)
 };
 
 class UISystem : public RuntimeSystem {

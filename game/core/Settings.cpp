@@ -16,7 +16,7 @@ namespace {
 void ApplyVolume(const std::vector<std::string>& _categories, bool _mute) {
     lark::AudioPlayer* audio = CoreContext::Current().audio;
     if (!audio) return;
-    for (const auto& category : _categories) audio->SetCategoryVolume(category, _mute ? 0.0f : 1.0f);
+    for (const auto& category : _categories) audio->SetCategoryMuted(category, _mute);
 }
 }  // namespace
 

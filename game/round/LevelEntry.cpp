@@ -112,6 +112,7 @@ nlohmann::json LevelSection() {
         }
     j["lines"] = std::move(lines);
     j["objects"] = LevelObjects(segment);
+    j["erasing"] = DrawingManager::Inst && DrawingManager::Inst->Erasing;
 
     nlohmann::json character;
     const Player* player = flow ? flow->CurrentPlayer() : nullptr;

@@ -71,11 +71,13 @@ TEST_F(MenuFlowTest, SeasonCarouselHasAComingSoonCardThatDoesNothing) {
     EXPECT_TRUE(seasons->currentButtons.back()->comingSoonDisplay);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(seasons->currentButtons[static_cast<size_t>(i)]->comingSoonDisplay);
-    // Three steps right reach the last season and stop there.
-    for (int i = 0; i < 3; ++i) {
+    // Two steps right reach the last season; there the right arrow cannot be tapped.
+    for (int i = 0; i < 2; ++i) {
         Tap("Next", 60);
     }
     EXPECT_EQ(Game::Inst->CurrentSeasonIndex(), 2);
+    lark::UIControlInfo next;
+    EXPECT_FALSE(Find("Next", next)) << "the arrow leads nowhere but takes a tap";
     seasons->currentButtons.back()->BtnSelect();
     Frames(30);
     EXPECT_TRUE(Shown(PanelID::SeasonSelect));

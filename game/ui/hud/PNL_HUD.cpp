@@ -281,6 +281,28 @@ void PNL_HUD::Restart() {
     }
 }
 
+void PNL_HUD::LateUpdate() {
+    HudRun& run = *this;
+    if (!run.buttonsFound) {
+        run.buttonsFound = true;
+        auto find = [this](const char* _name) {
+            lark::GameObject* o = gameObject()->FindDescendant(_name);
+            auto* b = o ? o->GetComponent<lark::UIButton>() : nullptr;
+            if (b) b->disabledTint = b->normalTint;  // a button that cannot act keeps its look
+            return b;
+        };
+        run.resetButton = find("ResetButton");
+        run.drawButton = find("DrawButton");
+        run.eraseButton = find("EraseButton");
+    }
+    // Reset replays a running level: before the first line there is nothing to reset.
+    if (run.resetButton) run.resetButton->interactable = Game::LevelStarted;
+    // The tool in hand is not picked again.
+    const bool erasing = DrawingManager::Inst && DrawingManager::Inst->Erasing;
+    if (run.drawButton) run.drawButton->interactable = erasing;
+    if (run.eraseButton) run.eraseButton->interactable = !erasing;
+}
+
 void PNL_HUD::ResetLevel() {
     if (Player* player = Player::Instance()) player->Kill(nullptr);
 }

@@ -23,6 +23,7 @@ namespace lark {
 class Animator;
 class GameObject;
 class RectTransform;
+class UIButton;
 class UISlider;
 class UIText;
 }  // namespace lark
@@ -39,6 +40,11 @@ struct HudRun {
     int prevStars = 3;
     lark::RoutineHandle eraserFtueIe;
     bool hintNotification = false;
+    // The buttons whose state follows the play: found by name once.
+    bool buttonsFound = false;
+    lark::UIButton* resetButton = nullptr;
+    lark::UIButton* drawButton = nullptr;
+    lark::UIButton* eraseButton = nullptr;
 };
 
 class PNL_HUD : public lark::Component,
@@ -108,6 +114,7 @@ public:
     void Fields(lark::FieldVisitor& _v) override;
     void Awake() override;
     void OnEnable() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -79,6 +79,14 @@ void ComingSoonNotice::Show() {
     showIe_ = StartRoutine(ShowCr());
 }
 
+bool ComingSoonNotice::AnyShowing(lark::Scene& _scene) {
+    std::vector<ComingSoonNotice*> notices;
+    _scene.FindComponents(notices);
+    for (const ComingSoonNotice* n : notices)
+        if (n->Showing()) return true;
+    return false;
+}
+
 bool ComingSoonNotice::Showing() const {
     return notice && notice->activeSelf();
 }

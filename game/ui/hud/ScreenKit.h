@@ -93,6 +93,8 @@ void ApplyLabelLanguage();
 class ComingSoonNotice : public lark::Component {
     LARK_COMPONENT(ComingSoonNotice)
 public:
+    // Whether any notice of the scene is up.
+    static bool AnyShowing(lark::Scene& _scene);
     lark::GameObject* notice = nullptr;  // the card that shows; its label reads "ComingSoon"
     float showTime = 1.5f;
 

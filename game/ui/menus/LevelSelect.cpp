@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SingleInstance.h"
 #include "engine/scene/Scene.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/Game.h"
+#include "game/foundation/EdUtils.h"
 #include "game/ui/menus/LevelInfo.h"
 #include "game/ui/menus/LevelPictures.h"
 #include "game/ui/menus/MenuCommon.h"
@@ -67,7 +69,10 @@ void UI_LevelButton::Init(int _levelIndex) {
 void UI_LevelButton::BtnPlayLevel() {
     Game* g = GameInst();
     if (!g || LevelIndex < 0 || LevelIndex >= LevelCount()) return;
-    if (!g->CurrentSketchbook().levelSegments[static_cast<size_t>(LevelIndex)].Unlocked) return;
+    if (!g->CurrentSketchbook().levelSegments[static_cast<size_t>(LevelIndex)].Unlocked) {
+        ShakeLock();
+        return;
+    }
     if (PanelManager* p = Panels()) p->SwitchToScreen(PanelID::LevelSelect, PanelID::HUD);
     MenuServices& services = MenuServices::Get();
     if (services.startRound)
@@ -75,6 +80,30 @@ void UI_LevelButton::BtnPlayLevel() {
     else
         g->StartRound(LevelIndex, false);
     MenuPlay("UI_LevelStart");
+}
+
+void UI_LevelButton::ShakeLock() {
+    MenuPlay("UI_Off");
+    if (shake_.routine) {
+        StopRoutine(shake_.routine);
+        if (shake_.lock) shake_.lock->anchoredPosition = shake_.rest;
+    }
+    shake_.lock = nullptr;
+    for (lark::GameObject* o : lockedStateObjects)
+        if (auto* r = o ? o->GetComponent<lark::RectTransform>() : nullptr) shake_.lock = r;
+    if (!shake_.lock) return;
+    shake_.rest = shake_.lock->anchoredPosition;
+    lark::RectTransform* lock = shake_.lock;
+    const lark::Vec2 rest = shake_.rest;
+    shake_.routine = StartRoutine(EdUtils::TimerLoop(
+        0.35f,
+        [lock, rest](float _t) {
+            lock->anchoredPosition = {rest.x + std::sin(_t * 6.2832f * 3) * (1 - _t) * 16, rest.y};
+        },
+        [this, lock, rest] {
+            lock->anchoredPosition = rest;
+            shake_.routine = {};
+        }));
 }
 
 void UI_LevelButton::BtnUnlock() {

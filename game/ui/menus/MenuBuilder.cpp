@@ -184,6 +184,31 @@ namespace {
 
 using namespace menu_placement;
 
+// A carousel's arrows move it only where there is somewhere to go: at either end the arrow
+// that leads nowhere cannot be tapped (and shows so).
+class CarouselArrows : public lark::Component {
+    LARK_COMPONENT(CarouselArrows)
+public:
+    lark::UIButton* prev = nullptr;
+    lark::UIButton* next = nullptr;
+    std::function<int()> index, count;
+    void LateUpdate() override {
+        if (!index || !count) return;
+        const int i = index(), n = count();
+        if (prev) prev->interactable = i > 0;
+        if (next) next->interactable = i < n - 1;
+    }
+};
+
+void AddArrows(lark::UIButton* _prev, lark::UIButton* _next, std::function<int()> _index,
+               std::function<int()> _count) {
+    auto* arrows = _prev->gameObject()->parent()->AddComponent<CarouselArrows>();
+    arrows->prev = _prev;
+    arrows->next = _next;
+    arrows->index = std::move(_index);
+    arrows->count = std::move(_count);
+}
+
 lark::AnimTrack Track(lark::AnimProperty _p, std::initializer_list<lark::AnimKey> _keys,
                       const std::string& _target = "", lark::AnimEase _ease = lark::AnimEase::EaseInOut) {
     lark::AnimTrack t;
@@ -604,8 +629,13 @@ void BuildSeasonSelect(MenuKit& _k, GameObject* _root, const MenuLayout& _layout
     auto* shrink = screen->scroll->gameObject()->AddComponent<ScrollShrink>();
     shrink->edgeShrinkProximity = 480;
     shrink->minScale = 0.82f;
-    ArrowButton(_k, body, "Prev", true)->AddListener([screen] { screen->BtnPrev(); });
-    ArrowButton(_k, body, "Next", false)->AddListener([screen] { screen->BtnNext(); });
+    lark::UIButton* prev = ArrowButton(_k, body, "Prev", true);
+    lark::UIButton* next = ArrowButton(_k, body, "Next", false);
+    prev->AddListener([screen] { screen->BtnPrev(); });
+    next->AddListener([screen] { screen->BtnNext(); });
+    AddArrows(
+        prev, next, [] { return Game::Inst ? Game::Inst->CurrentSeasonIndex() : 0; },
+        [] { return Game::Inst ? static_cast<int>(Game::Inst->seasonDefinitions.size()) : 0; });
 }
 
 // --- sketchbooks ---
@@ -712,8 +742,13 @@ void BuildSketchbookSelect(MenuKit& _k, GameObject* _root, const MenuLayout& _la
     Adapt(area, Inset(0, 0, 0, 220), Inset(0, 0, 0, 190));
     screen->scroll = Carousel(_k, area, &screen->buttonHolder, &screen->gridLayout);
     screen->sketchbookButtonPrefab = SketchbookButtonTemplate(_k, o, _layout);
-    ArrowButton(_k, area, "Prev", true)->AddListener([screen] { screen->BtnPrev(); });
-    ArrowButton(_k, area, "Next", false)->AddListener([screen] { screen->BtnNext(); });
+    lark::UIButton* prev = ArrowButton(_k, area, "Prev", true);
+    lark::UIButton* next = ArrowButton(_k, area, "Next", false);
+    prev->AddListener([screen] { screen->BtnPrev(); });
+    next->AddListener([screen] { screen->BtnNext(); });
+    AddArrows(
+        prev, next, [] { return Game::Inst ? Game::Inst->CurrentSketchbookIndex() : 0; },
+        [] { return Game::Inst ? static_cast<int>(Game::Inst->CurrentSketchbookDefinitions().size()) : 0; });
     lark::UIButton* unlock = _k.AdvertButton(body, "UnlockNow", s.coin);
     Adapt(unlock->gameObject(), At({0.5f, 1}, {0, -30}, {760, s.buttonHeight}),
           At({0.5f, 1}, {0, -20}, {820, s.buttonHeight}));

@@ -13,6 +13,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/RunState.h"
 
 namespace lark {
 class Animator;
@@ -261,6 +262,16 @@ public:
     void BtnPlayLevel();
     void BtnUnlock();
     void Fields(lark::FieldVisitor& _v) override;
+
+private:
+    // A locked level says so: its lock shakes and a blip plays.
+    void ShakeLock();
+    struct Shake {
+        lark::RoutineHandle routine;
+        lark::RectTransform* lock = nullptr;
+        lark::Vec2 rest{};
+    };
+    lark::RunState<Shake> shake_;
 };
 
 class PNL_LevelSelect : public lark::Component {

@@ -68,6 +68,7 @@ void UI_SeasonButton::SpawnAnim(const std::string& _template, int _index) {
 void UI_SeasonButton::Init(int _index) {
     currentIndex = _index;
     comingSoonDisplay = false;
+    if (auto* b = GetComponent<lark::UIButton>()) b->interactable = true;
     Game* g = GameInst();
     const SeasonDefinition* season = g && _index < static_cast<int>(g->seasonDefinitions.size())
                                          ? &g->seasonDefinitions[static_cast<size_t>(_index)]
@@ -92,6 +93,11 @@ void UI_SeasonButton::Init(int _index) {
 void UI_SeasonButton::SetComingSoon(int _index) {
     comingSoonDisplay = true;
     currentIndex = _index;
+    // A season still to come is shown, not chosen: its tile takes no tap.
+    if (auto* b = GetComponent<lark::UIButton>()) {
+        b->interactable = false;
+        b->disabledTint = b->normalTint;
+    }
     for (size_t i = 0; i < comingSoonText.size(); ++i)
         SetActive(comingSoonText[i], static_cast<int>(i % 2) == _index % 2);
     for (auto* t : titleText)

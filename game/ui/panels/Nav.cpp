@@ -103,8 +103,13 @@ void PNL_Nav::BtnBack() {
             if (m->HasHistory()) m->DisableScreen(m->PeekLastScreen());
             m->DisableScreen(PanelID::Nav);
             if (hooks.toggleAnims) hooks.toggleAnims(PanelID::EOR, true);
-        } else {
+        } else if (m->navHistory.size() >= 2) {
             m->NavigateBack();
+        } else if (nav && m->IsScreenEnabled(nav->panelId)) {
+            // Reached without a screen to go back to (leaving a level lands on the level
+            // select): back goes to the fallback screen instead of doing nothing.
+            m->DisableScreen(nav->panelId);
+            m->ReturnToScreen(m->FallbackReturnToPanel);
         }
         return;
     }
