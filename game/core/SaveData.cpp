@@ -1,5 +1,6 @@
 #include "game/core/SaveData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,9 +50,18 @@ void WriteFlag(lark::SettingsStore& _store, std::string_view _key, bool _value) 
 
 namespace {
 
-void MoveKey(lark::SettingsStore& _store, const std::string& _old, const std::string& _new) {
+// Progress is only ever gained: when both layouts hold a value, the better one stays (the
+// higher rating; a flag that is set).
+void MoveRating(lark::SettingsStore& _store, const std::string& _old, const std::string& _new) {
     if (!_store.HasKey(_old)) return;
-    _store.SetInt(_new, _store.GetInt(_old, 0));
+    const int old = _store.GetInt(_old, 0);
+    _store.SetInt(_new, _store.HasKey(_new) ? std::max(old, _store.GetInt(_new, 0)) : old);
+    _store.DeleteKey(_old);
+}
+
+void MoveFlag(lark::SettingsStore& _store, const std::string& _old, const std::string& _new) {
+    if (!_store.HasKey(_old)) return;
+    if (!ReadFlag(_store, _new)) _store.SetInt(_new, _store.GetInt(_old, 0));
     _store.DeleteKey(_old);
 }
 
@@ -61,11 +71,11 @@ void MigrateOldLayoutKeys(lark::SettingsStore& _store, const std::vector<SeasonD
     if (_seasons.empty()) return;
     const auto& books = _seasons[0].sketchbookDefinitions;
     for (int b = 0; b < static_cast<int>(books.size()); ++b) {
-        MoveKey(_store, SaveKeys::OldSketchbookUnlocked(b), SaveKeys::SketchbookUnlocked(0, b));
-        MoveKey(_store, SaveKeys::OldSketchbookUnlockShown(b), SaveKeys::SketchbookUnlockShown(0, b));
+        MoveFlag(_store, SaveKeys::OldSketchbookUnlocked(b), SaveKeys::SketchbookUnlocked(0, b));
+        MoveFlag(_store, SaveKeys::OldSketchbookUnlockShown(b), SaveKeys::SketchbookUnlockShown(0, b));
         const int levels = static_cast<int>(books[static_cast<size_t>(b)].levelSegments.size());
         for (int l = 0; l < levels; ++l)
-            MoveKey(_store, SaveKeys::OldStarRating(b, l), SaveKeys::StarRating(0, b, l));
+            MoveRating(_store, SaveKeys::OldStarRating(b, l), SaveKeys::StarRating(0, b, l));
     }
 }
 

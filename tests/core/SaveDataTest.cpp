@@ -69,9 +69,14 @@ TEST_F(SaveDataTest, OldSingleSeasonKeysMoveToSeasonZeroOnStart) {
     store.SetInt("StarRating_3_7", 2);
     store.SetInt("SketchbookUnlocked_1", 1);
     store.SetInt("SketchbookUnlockShown_2", 1);
-    // An old value wins over a current key of the same position.
+    // With both layouts holding a rating, the higher one stays, whichever it is.
     store.SetInt("StarRating_0_0", 3);
     store.SetInt(SaveKeys::StarRating(0, 0, 0), 1);
+    store.SetInt("StarRating_0_1", 1);
+    store.SetInt(SaveKeys::StarRating(0, 0, 1), 3);
+    // A sketchbook unlocked in either layout stays unlocked.
+    store.SetInt("SketchbookUnlocked_3", 0);
+    store.SetInt(SaveKeys::SketchbookUnlocked(0, 3), 1);
     // Old positions beyond the content of season 0 stay as they are.
     store.SetInt("StarRating_3_8", 1);
     store.SetInt("StarRating_4_0", 1);
@@ -82,12 +87,14 @@ TEST_F(SaveDataTest, OldSingleSeasonKeysMoveToSeasonZeroOnStart) {
     EXPECT_EQ(store.GetInt("SketchbookUnlocked_0_1", -1), 1);
     EXPECT_EQ(store.GetInt("SketchbookUnlockShown_0_2", -1), 1);
     EXPECT_EQ(store.GetInt("StarRating_0_0_0", -1), 3);
+    EXPECT_EQ(store.GetInt("StarRating_0_0_1", -1), 3);
+    EXPECT_EQ(store.GetInt("SketchbookUnlocked_0_3", -1), 1);
     for (auto gone : {"StarRating_3_7", "SketchbookUnlocked_1", "SketchbookUnlockShown_2", "StarRating_0_0"})
         EXPECT_FALSE(store.HasKey(gone)) << gone;
     for (auto kept : {"StarRating_3_8", "StarRating_4_0", "SketchbookUnlocked_4"})
         EXPECT_TRUE(store.HasKey(kept)) << kept;
     // The migrated ratings count before the totals are built.
-    EXPECT_EQ(Game::TotalStars, 5);
+    EXPECT_EQ(Game::TotalStars, 8);
     EXPECT_TRUE(game->seasonDefinitions[0].sketchbookDefinitions[1].Unlocked);
 
     // A second start finds nothing more to do.
