@@ -54,8 +54,7 @@ void UIImage::Draw(const UIDrawContext& ctx) {
             sd.position = r.center();
             sd.size = size;
             sd.tint = c;
-            // Screen space has y down; flip so the picture stays upright.
-            sd.flipY = true;
+            // The renderer keeps a picture upright in screen space by itself.
             g.DrawSprite(*texture, sd);
         }
         return;

@@ -143,6 +143,18 @@ TEST_F(MenuRulesTest, LevelPicturesAreDrawnOnceAndKeptInTheDataFolder) {
     int inked = 0;
     for (const auto& t : first->RawTopDown()) inked += (t.r < 200 || t.g < 200) ? 1 : 0;
     EXPECT_GT(inked, 100);
+    // The right way up: the Metro gap's ground fills the bottom of the picture, paper the top.
+    auto inkedRows = [&](int _from, int _to) {  // rows counted from the bottom
+        int n = 0;
+        for (int y = _from; y < _to; ++y)
+            for (int x = 0; x < first->Width(); ++x) {
+                const auto t = first->GetPixel(x, y);
+                n += (t.r < 200 || t.g < 200) ? 1 : 0;
+            }
+        return n;
+    };
+    const int quarter = first->Height() / 4;
+    EXPECT_GT(inkedRows(0, quarter), 2 * inkedRows(3 * quarter, first->Height())) << "drawn upside down";
     // A later run reads the file instead of drawing again.
     LevelPictures::ForgetAll();
     auto again = LevelPictures::Get(level, {0.9f, 0.9f, 0.85f, 1});
