@@ -24,7 +24,9 @@ using nlohmann::json;
 
 constexpr int kMaxTaps = 4;
 constexpr int kFirstTap = 60;  // frames before the first tap
-constexpr int kTapEvery = 45;  // frames a tap is given to show its effect
+// Frames a tap is given to show its effect: a level entered from the hub is playable about 55
+// frames after the tap (the button's own animation, then the fade).
+constexpr int kTapEvery = 70;
 
 struct Tap {
     std::string path;
@@ -68,8 +70,10 @@ struct Crawl {
     }
 };
 
+// The frame a state is read at: the last one before the next tap would come, so the controls
+// found there are the ones that tap meets.
 int FramesAfter(size_t _taps) {
-    return kFirstTap + kTapEvery * static_cast<int>(_taps + 1);
+    return kFirstTap + kTapEvery * static_cast<int>(_taps);
 }
 
 std::vector<json> Reachable(const json& _report) {
@@ -116,9 +120,9 @@ struct Found {
 std::vector<std::string> CrawlFrom(Crawl& _crawl) {
     std::vector<std::string> failures;
     std::set<std::string> seen;
-    std::vector<Found> frontier{{{}, _crawl.Run({}, FramesAfter(0))}};
+    std::vector<Found> frontier{{{}, _crawl.Run({}, FramesAfter(0)), {}}};
     seen.insert(StateOf(frontier.front().report));
-    const unsigned workers = std::max(2u, std::min(6u, std::thread::hardware_concurrency()));
+    const unsigned workers = std::max(2u, std::min(4u, std::thread::hardware_concurrency()));
 
     for (int depth = 0; depth < kMaxTaps && !frontier.empty(); ++depth) {
         struct Job {
@@ -166,7 +170,7 @@ std::vector<std::string> CrawlFrom(Crawl& _crawl) {
             }
             if (j.report["frames"] != FramesAfter(taps.size())) continue;  // the game ended
             if (seen.insert(StateOf(j.report)).second)
-                deeper.push_back({std::move(taps), std::move(j.report)});
+                deeper.push_back({std::move(taps), std::move(j.report), {}});
         }
         frontier = std::move(deeper);
     }
