@@ -36,7 +36,7 @@ std::vector<std::string> TableRow(const std::filesystem::path& _table, const std
     return {};
 }
 
-// `_top` over `_under` at an offset, into a picture big enough for both.
+// The ink over its own shadow (offset by _dx, _dy), in a picture big enough for both.
 std::shared_ptr<lark::Texture> WithShadow(const lark::Texture& _ink, int _dx, int _dy,
                                           lark::Color32 _shadow) {
     const int w = _ink.Width() + _dx, h = _ink.Height() + _dy;
