@@ -400,8 +400,10 @@ void AddReportSections(Systems& s, Platform& p, const Larkmoor::LocManager& loc)
     // Links the player asked to open: launched with the desktop's opener, or only recorded
     // in headless runs.
     Report::SetSection("links", [&urls = p.services.urls()] {
-        return nlohmann::json{
-            {"opener", std::string(urls.Method())}, {"opened", urls.opened()}, {"refused", urls.refused()}};
+        return nlohmann::json{{"opener", std::string(urls.Method())},
+                              {"opened", urls.opened()},
+                              {"refused", urls.refused()},
+                              {"files", urls.filesOpened()}};
     });
     Report::SetSection("physics", [&rt = s.rt] {
         std::vector<Rigidbody2D*> bodies;

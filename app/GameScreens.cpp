@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
+#include "game/minigames/MinigameScreens.h"
 #include "game/rewards/BackKeyRules.h"
 #include "game/rewards/EorScreen.h"
 #include "game/rewards/PNL_EOR.h"
@@ -86,6 +87,10 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
 
     BuildHud(scene, root);
     BuildEor(scene, root);
+    {
+        MenuKit minigameKit(scene, MenuStyle::Current());
+        BuildMinigameScreens(minigameKit, root, assetRoot, dataDir);
+    }
 
     Panel* popupPanel = CreatePanel(scene, root, PanelID::Popups, "Popups");
     auto* popups = popupPanel->gameObject()->AddComponent<PopupWindowUI>();
@@ -98,7 +103,10 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
     BuildSaveNotice(scene, root);  // over every screen
 
     root->AddComponent<PaperBehindMenus>()->paper = root->FindDescendant("Paper");
-    if (Game::Inst) InstallBackKeyRules(*Game::Inst);
+    if (Game::Inst) {
+        InstallBackKeyRules(*Game::Inst);
+        InstallMinigameBackKeys(*Game::Inst);
+    }
     root->SetActive(true);
     return root;
 }

@@ -1,5 +1,8 @@
 #include "engine/platformsvc/UrlOpener.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -35,6 +38,21 @@ bool UrlOpener::Open(std::string_view url) {
     }
     Log::Info("Opened link " + link);
     opened_.push_back(std::move(link));
+    return true;
+}
+
+bool UrlOpener::OpenFile(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path file(path);
+    const bool plain =
+        std::none_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (!plain || !file.is_absolute() || !std::filesystem::is_regular_file(file, ec)) {
+        Log::Warning("Not offering '" + path + "': not a file the game wrote");
+        return false;
+    }
+    if (!Launch(path)) return false;
+    Log::Info("Offered file " + path);
+    files_.push_back(path);
     return true;
 }
 

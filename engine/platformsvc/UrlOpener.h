@@ -21,8 +21,14 @@ public:
     // Opens the link, or refuses it (not openable, or the opener could not be started).
     bool Open(std::string_view url);
 
+    // Offers a file the game wrote (a shared picture) to the desktop, which opens it in the
+    // program it picks for that kind of file. Only an absolute path to an existing regular
+    // file is handed on, as one argument.
+    bool OpenFile(const std::string& path);
+
     // What the game asked for, in order.
     const std::vector<std::string>& opened() const { return opened_; }
+    const std::vector<std::string>& filesOpened() const { return files_; }
     const std::vector<std::string>& refused() const { return refused_; }
     // "xdg-open" or "recorded": how links are opened.
     virtual std::string_view Method() const = 0;
@@ -32,7 +38,7 @@ protected:
     virtual bool Launch(const std::string& url) = 0;
 
 private:
-    std::vector<std::string> opened_, refused_;
+    std::vector<std::string> opened_, refused_, files_;
 };
 
 // Runs `program url` (default xdg-open, the freedesktop opener) and does not wait for it.

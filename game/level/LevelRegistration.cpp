@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/scene/Layers.h"
 #include "game/level/BloodSplat.h"
 #include "game/level/CharacterArt.h"
 #include "game/level/DeathScene.h"
@@ -13,13 +12,6 @@
 #include "game/level/TimedDestroy.h"
 
 namespace Larkmoor {
-
-void NameGameLayers() {
-    lark::Layers::SetName(8, "OnDraw");
-    lark::Layers::SetName(9, "Drawing");
-    lark::Layers::SetName(10, "Wall");
-    lark::Layers::SetName(11, "TrapDoor");
-}
 
 void RegisterLevelComponents(lark::ComponentRegistry& _registry) {
     _registry.Register<LevelSegment>();

@@ -1,7 +1,6 @@
 #include "game/levelart/LevelArtRegistration.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/levelart/DottedTrack.h"
 #include "game/levelart/PaperGrain.h"
 #include "game/levelart/SketchSprite.h"
 
@@ -10,7 +9,6 @@ namespace Larkmoor {
 void RegisterLevelArtComponents(lark::ComponentRegistry& _registry) {
     _registry.Register<SketchSprite>();
     _registry.Register<PaperGrain>();
-    _registry.Register<DottedTrack>();
 }
 
 }  // namespace Larkmoor

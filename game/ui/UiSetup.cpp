@@ -1,7 +1,6 @@
 #include "game/ui/UiSetup.h"
 
 #include "game/loc/LocManager.h"
-#include "game/ui/LocalisedImageSwitch.h"
 #include "game/ui/LocalisedURLOpener.h"
 #include "game/ui/UILocLabelText.h"
 #include "game/ui/widgets/AudioUITriggers.h"
@@ -56,7 +55,6 @@ void RegisterUiContent() {
     r.Register<UILocLabelText>();
     r.Register<UILocLabelTextMesh>();
     r.Register<LocalisedURLOpener>();
-    r.Register<LocalisedImageSwitch>();
     r.Register<lark::UIOutline>();
     r.Register<lark::UIShadow>();
     r.Register<lark::UIButton>();

@@ -149,6 +149,14 @@ public:
             std::to_string(frames_ + 3) + " up 0 " + std::to_string(x) + " " + std::to_string(y) + "\n";
         return true;
     }
+    // A tap at a screen point right after the last frame run.
+    void TapAt(float _x, float _y) { Hold(_x, _y, 2); }
+    // A press at a screen point right after the last frame run, released `_frames` later.
+    void Hold(float _x, float _y, int _frames) {
+        const std::string at = " " + std::to_string(_x) + " " + std::to_string(_y) + "\n";
+        script_ += std::to_string(frames_ + 1) + " down 0" + at;
+        script_ += std::to_string(frames_ + 1 + _frames) + " up 0" + at;
+    }
     // The device's back key right after the last frame run.
     void BackKey() { script_ += std::to_string(frames_ + 1) + " key escape\n"; }
 

@@ -1,0 +1,604 @@
+#include "game/minigames/MinigameScreens.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/platformsvc/PlatformServices.h"
+#include "engine/runtime/Report.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/CoreContext.h"
+#include "game/core/Game.h"
+#include "game/minigames/ColourIt.h"
+#include "game/minigames/DrawIn.h"
+#include "game/ui/menus/MenuBuilder.h"
+#include "game/ui/menus/MenuCommon.h"
+#include "game/ui/menus/MenuKit.h"
+#include "game/ui/menus/MenuPlacement.h"
+#include "game/ui/panels/Nav.h"
+#include "game/ui/panels/Panel.h"
+#include "game/ui/panels/PanelBuilder.h"
+
+namespace Larkmoor {
+
+using lark::Color;
+using lark::FontRole;
+using lark::GameObject;
+using lark::Vec2;
+using namespace menu_placement;
+using menus_detail::SetActive;
+
+namespace {
+
+// The selected shade as it fills: flat, or shading out from its inner colour.
+class ShadeSwatch : public lark::Graphic {
+    LARK_COMPONENT(ShadeSwatch)
+public:
+    ShadeSwatch() { raycastTarget = false; }
+    bool gradient = false;
+    void Draw(const lark::UIDrawContext& _c) override {
+        const PNL_ColourIt* s = PNL_ColourIt::Inst;
+        if (!s || !_c.renderer) return;
+        const lark::Rect& r = _c.screenRect;
+        const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        const float radius = std::min(r.width, r.height) / 2;
+        const Color ink{0.165f, 0.133f, 0.188f, _c.alpha};
+        _c.renderer->FillCircle(centre, radius, ink);
+        const lark::Color inner =
+            gradient && s->previousShadeButton ? s->previousShadeButton->GradientInnerColor : s->OuterColour;
+        constexpr int kRings = 8;
+        for (int i = 0; i < kRings; ++i) {
+            Color c = gradient ? Color::Lerp(s->OuterColour, inner, static_cast<float>(i) / (kRings - 1))
+                               : s->OuterColour;
+            c.a *= _c.alpha;
+            _c.renderer->FillCircle(centre, (radius - 4) * (1 - static_cast<float>(i) / kRings), c);
+        }
+    }
+};
+
+Panel* NewPanel(MenuKit& _k, GameObject* _root, PanelID _id, const std::string& _name) {
+    return CreatePanel(_k.scene(), _root, _id, _name, _k.style().panelFade);
+}
+
+void Nav(GameObject* _panel, bool _back, bool _home, bool _settings) {
+    auto* n = _panel->AddComponent<NavMenuPanel>();
+    n->showBackButton = _back;
+    n->showHomeButton = _home;
+    n->showSettingsButton = _settings;
+}
+
+// A title line below the bars.
+MenuLocText* Title(MenuKit& _k, GameObject* _parent, const std::string& _key) {
+    MenuLocText* t =
+        _k.LocLabel(_parent, "Title", _key, FontRole::Display, _k.style().titleSize, _k.style().ink);
+    Adapt(t->gameObject(), {{0, 0}, {1, 0}, {0, 330}, {-120, 120}, {0.5f, 0}},
+          {{0, 0}, {1, 0}, {0, 170}, {-600, 110}, {0.5f, 0}});
+    return t;
+}
+
+lark::UIButton* Arrow(MenuKit& _k, GameObject* _parent, const std::string& _name, bool _left) {
+    const float size = _k.style().smallButton;
+    lark::UIButton* b = _k.IconButton(
+        _parent, _name, _left ? MenuIconKind::ArrowLeft : MenuIconKind::ArrowRight, _k.style().secondary);
+    Adapt(b->gameObject(), At({_left ? 0.0f : 1.0f, 1}, {_left ? 40.0f : -40.0f, -30}, {size, size}),
+          At({_left ? 0.0f : 1.0f, 0.5f}, {_left ? 30.0f : -30.0f, 0}, {size, size}));
+    return b;
+}
+
+// A back arrow of a screen without the navigation bar.
+lark::UIButton* BackArrow(MenuKit& _k, GameObject* _parent) {
+    const float size = _k.style().smallButton;
+    lark::UIButton* b = _k.IconButton(_parent, "Back", MenuIconKind::ArrowLeft, _k.style().secondary);
+    Put(b->gameObject(), At({0, 0}, {40, 40}, {size, size}));
+    return b;
+}
+
+// --- the mini-game menu ---
+
+lark::UIButton* GameCard(MenuKit& _k, GameObject* _parent, const std::string& _name, const std::string& _key,
+                         Color _fill, PanelID _target) {
+    const MenuStyle& s = _k.style();
+    lark::UIButton* b = _k.Button(_parent, _name, _fill);
+    GameObject* o = b->gameObject();
+    MenuLocText* cap = _k.LocLabel(o, "Caption", _key, FontRole::Display, 76, s.buttonText);
+    Put(cap->gameObject(), Band({0.04f, 0.74f}, {0.96f, 0.96f}));
+    cap->gameObject()->AddComponent<lark::UIOutline>()->width = 5;
+    auto* entry = o->AddComponent<MenuEntry>();
+    entry->from = PanelID::MinigameSelect;
+    entry->target = _target;
+    b->AddListener([entry] { entry->Open(); });
+    return b;
+}
+
+void BuildMinigameSelect(MenuKit& _k, GameObject* _root, ColourIt& _book, DrawIn& _drawIn) {
+    const MenuStyle& s = _k.style();
+    Panel* panel = NewPanel(_k, _root, PanelID::MinigameSelect, "MinigameSelect");
+    GameObject* o = panel->gameObject();
+    panel->addToNavigationHistory = true;
+    panel->otherPanelsToShow = {PanelID::Currency};
+    Nav(o, true, true, true);
+    Title(_k, o, "Minigames");
+    GameObject* body = _k.Node(o, "Body");
+    Adapt(body, Inset(60, 480, 60, 90), Inset(120, 300, 120, 60));
+
+    lark::UIButton* colour = GameCard(_k, body, "ColourIt", "ColourIt", s.primary, PanelID::ColourItSelect);
+    Adapt(colour->gameObject(), Band({0, 0}, {1, 0.5f}, 20), Band({0, 0}, {0.5f, 1}, 24));
+    GameObject* frame = _k.Card(colour->gameObject(), "Preview", s.card, 30);
+    Put(frame, Band({0.3f, 0.06f}, {0.7f, 0.72f}));
+    frame->GetComponent<lark::UIImage>()->raycastTarget = false;
+    GameObject* pic = _k.Node(frame, "Picture");
+    Put(pic, Inset(14, 14, 14, 14));
+    auto* preview = pic->AddComponent<lark::UIImage>();
+    preview->preserveAspect = true;
+    preview->raycastTarget = false;
+    if (_book.PictureCount() > 0) preview->texture = _book.Picture(0).drawingSprite;
+
+    lark::UIButton* draw = GameCard(_k, body, "DrawIn", "DrawIt", s.secondary, PanelID::DrawInSelect);
+    Adapt(draw->gameObject(), Band({0, 0.5f}, {1, 1}, 20), Band({0.5f, 0}, {1, 1}, 24));
+    GameObject* figureCard = _k.Card(draw->gameObject(), "Preview", s.card, 30);
+    Put(figureCard, Band({0.3f, 0.06f}, {0.7f, 0.72f}));
+    figureCard->GetComponent<lark::UIImage>()->raycastTarget = false;
+    GameObject* fig = _k.Node(figureCard, "Figure");
+    Put(fig, Inset(10, 10, 10, 10));
+    auto* figure = fig->AddComponent<DrawInDefinition>();
+    figure->fit = true;
+    if (_drawIn.LevelCount() > 0) {
+        figure->Init(&_drawIn.drawingDefinitions[0]);
+        figure->SetRatingState(static_cast<int>(DrawIn::Rating::Good), true);
+    }
+}
+
+// --- colouring-in ---
+
+UI_ColourItButton* PictureButton(MenuKit& _k, GameObject* _holder) {
+    const MenuStyle& s = _k.style();
+    lark::UIButton* b = _k.Button(_holder, "Picture", s.card);
+    auto* button = b->gameObject()->AddComponent<UI_ColourItButton>();
+    GameObject* pic = _k.Node(b->gameObject(), "Thumbnail");
+    Put(pic, Inset(16, 16, 16, 16));
+    button->thumbnailImage = pic->AddComponent<lark::UIImage>();
+    button->thumbnailImage->preserveAspect = true;
+    button->thumbnailImage->raycastTarget = false;
+    b->AddListener([button] { button->BtnPlayLevel(); });
+    return button;
+}
+
+void ListArrowsAndLabel(MenuKit& _k, GameObject* _body, MenuLocText** _label, lark::UIButton** _left,
+                        lark::UIButton** _right, const std::string& _labelKey) {
+    const MenuStyle& s = _k.style();
+    *_left = Arrow(_k, _body, "PageDown", true);
+    *_right = Arrow(_k, _body, "PageUp", false);
+    GameObject* card = _k.Card(_body, "Page", s.card, 50);
+    Adapt(card, At({0.5f, 1}, {0, -40}, {420, 110}), At({0.5f, 1}, {0, -10}, {420, 100}));
+    card->GetComponent<lark::UIImage>()->raycastTarget = false;
+    *_label = _k.LocLabel(card, "Text", _labelKey, FontRole::Display, 52, s.ink);
+    Put((*_label)->gameObject(), Inset(16, 8, 16, 8));
+}
+
+void BuildColourItSelect(MenuKit& _k, GameObject* _root) {
+    Panel* panel = NewPanel(_k, _root, PanelID::ColourItSelect, "ColourItSelect");
+    GameObject* o = panel->gameObject();
+    panel->addToNavigationHistory = true;
+    panel->otherPanelsToShow = {PanelID::Currency};
+    Nav(o, true, true, true);
+    auto* screen = o->AddComponent<PNL_ColourItSelect>();
+    Title(_k, o, "PickPicture");
+    GameObject* body = _k.Node(o, "Body");
+    Adapt(body, Inset(40, 470, 40, 60), Inset(60, 290, 60, 30));
+    GameObject* grid = _k.Node(body, "Grid");
+    Adapt(grid, Inset(20, 0, 20, 210), Inset(200, 0, 200, 130));
+    screen->levelButtonHolder = grid;
+    screen->makeButton = [scene = &_k.scene(), style = _k.style()](GameObject* _holder) {
+        MenuKit kit(*scene, style);
+        return PictureButton(kit, _holder);
+    };
+    lark::UIButton* left = nullptr;
+    lark::UIButton* right = nullptr;
+    ListArrowsAndLabel(_k, body, &screen->levelText, &left, &right, "PictureNumber");
+    left->AddListener([screen] { screen->PageDown(); });
+    right->AddListener([screen] { screen->PageUp(); });
+    screen->leftButton = left->gameObject();
+    screen->rightButton = right->gameObject();
+}
+
+UI_ColourButton* ColourButton(MenuKit& _k, GameObject* _row, const std::string& _name, int _slot, int _count,
+                              bool _shade, float _height) {
+    const MenuStyle& s = _k.style();
+    GameObject* o = _k.Node(_row, _name);
+    const float x0 = static_cast<float>(_slot) / _count, x1 = static_cast<float>(_slot + 1) / _count;
+    if (_shade)
+        PlaceRect(*R(o), {(x0 + x1) / 2, 0.5f}, {(x0 + x1) / 2, 0.5f}, {0, 0}, {_height, _height});
+    else
+        PlaceRect(*R(o), {x0, 1}, {x1, 1}, {0, 0}, {-18, _height}, {0.5f, 1});
+    auto* img = o->AddComponent<lark::UIImage>();
+    img->shape = _shade ? lark::ImageShape::Circle : lark::ImageShape::RoundedRect;
+    img->cornerRadius = 26;
+    img->outlineWidth = s.outline * 0.75f;
+    img->outlineColor = s.ink;
+    auto* b = o->AddComponent<lark::UIButton>();
+    b->pressedTint = {0.85f, 0.85f, 0.85f, 1};
+    b->pressedOffset = {0, 6};
+    auto* c = o->AddComponent<UI_ColourButton>();
+    c->image = img;
+    c->shade = _shade;
+    c->initHeight = _height;
+    GameObject* dot = _k.Node(o, "Selected");
+    Put(dot, _shade ? At({0.5f, 0.5f}, {0, 0}, {36, 36}) : At({0.5f, 1}, {0, -30}, {34, 34}));
+    auto* d = dot->AddComponent<lark::UIImage>();
+    d->shape = lark::ImageShape::Circle;
+    d->color = s.card;
+    d->outlineWidth = 5;
+    d->outlineColor = s.ink;
+    d->raycastTarget = false;
+    c->selectedIndicator = dot;
+    dot->SetActive(false);
+    b->AddListener([c, _shade] { _shade ? c->BtnSetShade() : c->BtnSetColour(); });
+    return c;
+}
+
+void BuildColourIt(MenuKit& _k, GameObject* _root, const ColourIt& _book) {
+    const MenuStyle& s = _k.style();
+    Panel* panel = NewPanel(_k, _root, PanelID::ColourIt, "ColourIt");
+    GameObject* o = panel->gameObject();
+    panel->otherPanelsToShow = {PanelID::Currency};
+    auto* screen = o->AddComponent<PNL_ColourIt>();
+    BackArrow(_k, o)->AddListener([screen] { screen->BtnBack(); });
+
+    GameObject* card = _k.Card(o, "PictureCard", {1, 1, 1, 1}, 24);
+    Adapt(card, Band({0.04f, 0.185f}, {0.96f, 0.695f}), Band({0.02f, 0.19f}, {0.5f, 0.98f}));
+    card->GetComponent<lark::UIImage>()->raycastTarget = false;
+    GameObject* pic = _k.Node(card, "Picture");
+    Put(pic, Inset(14, 14, 14, 14));
+    screen->drawingRegion = pic->AddComponent<lark::UIImage>();
+    screen->drawingRegion->preserveAspect = true;
+    screen->drawingRegion->raycastTarget = false;  // taps reach the picture, not the UI
+
+    const int families = static_cast<int>(_book.colourPalettes.size());
+    size_t shades = 0;
+    for (const auto& p : _book.colourPalettes) shades = std::max(shades, p.paletteColours.size());
+    GameObject* colours = _k.Node(o, "Colours");
+    Adapt(colours, Band({0.03f, 0.705f}, {0.97f, 0.8f}), Band({0.53f, 0.16f}, {0.98f, 0.4f}));
+    for (int i = 0; i < families; ++i)
+        screen->colourButtons.push_back(
+            ColourButton(_k, colours, "Colour" + std::to_string(i + 1), i, families, false, 100));
+    GameObject* shadeRow = _k.Node(o, "Shades");
+    Adapt(shadeRow, Band({0.12f, 0.805f}, {0.88f, 0.88f}), Band({0.58f, 0.42f}, {0.94f, 0.6f}));
+    for (size_t i = 0; i < shades; ++i)
+        screen->shadeButtons.push_back(ColourButton(_k, shadeRow, "Shade" + std::to_string(i + 1),
+                                                    static_cast<int>(i), static_cast<int>(shades), true,
+                                                    130));
+
+    GameObject* tools = _k.Node(o, "Tools");
+    Adapt(tools, Band({0.03f, 0.885f}, {0.97f, 0.985f}), Band({0.53f, 0.66f}, {0.98f, 0.94f}));
+    lark::UIButton* undo = _k.Button(tools, "Undo", s.neutral, "Undo", 48);
+    Put(undo->gameObject(), Band({0, 0}, {0.32f, 1}, 8));
+    undo->AddListener([screen] { screen->Undo(); });
+    if (auto* cap = undo->gameObject()->FindDescendant("Caption")) {
+        cap->GetComponent<MenuLocText>()->Text()->color = s.ink;
+        if (auto* outline = cap->GetComponent<lark::UIOutline>()) outline->width = 0;
+    }
+    lark::UIButton* toggle = _k.Button(tools, "Gradient", s.neutral);
+    Put(toggle->gameObject(), Band({0.34f, 0}, {0.56f, 1}, 8));
+    toggle->AddListener([screen] { screen->ToggleGradient(); });
+    GameObject* flat = _k.Node(toggle->gameObject(), "Flat");
+    Put(flat, Inset(30, 14, 30, 14));
+    flat->AddComponent<ShadeSwatch>()->gradient = false;
+    GameObject* shaded = _k.Node(toggle->gameObject(), "Shaded");
+    Put(shaded, Inset(30, 14, 30, 14));
+    shaded->AddComponent<ShadeSwatch>()->gradient = true;
+    // The button shows the mode a tap turns on.
+    screen->flatColourIndicator = flat;
+    screen->gradientIndicator = shaded;
+
+    lark::UIButton* share = _k.Button(tools, "Share", s.primary, "Share", 52);
+    Put(share->gameObject(), Band({0.58f, 0}, {1, 1}, 8));
+    auto* shareButton = share->gameObject()->AddComponent<ShareScreenButton>();
+    shareButton->shareHourInterval = _book.shareHourInterval;
+    share->AddListener([shareButton] { shareButton->ShareScreenshot(); });
+    GameObject* badge = _k.Card(share->gameObject(), "Reward", s.coin, 30);
+    PlaceRect(*R(badge), {1, 0}, {1, 0}, {-110, 0}, {190, 70}, {0.5f, 0.5f});
+    badge->GetComponent<lark::UIImage>()->raycastTarget = false;
+    MenuIcon* coin = _k.Icon(badge, "Coin", MenuIconKind::Coin, s.coin);
+    Put(coin->gameObject(), At({0, 0.5f}, {6, 0}, {58, 58}));
+    lark::UIText* amount = _k.Label(badge, "Amount", "+" + std::to_string(_book.shareReward),
+                                    FontRole::Display, 40, s.buttonText);
+    Put(amount->gameObject(), Inset(64, 4, 8, 4));
+    amount->gameObject()->AddComponent<lark::UIOutline>()->width = 3;
+    shareButton->shareRewardObject = badge;
+}
+
+// --- draw-in ---
+
+UI_DrawInButton* FigureButton(MenuKit& _k, GameObject* _holder) {
+    const MenuStyle& s = _k.style();
+    lark::UIButton* b = _k.Button(_holder, "Figure", s.card);
+    auto* button = b->gameObject()->AddComponent<UI_DrawInButton>();
+    GameObject* fig = _k.Node(b->gameObject(), "Outline");
+    Put(fig, Band({0.08f, 0.06f}, {0.92f, 0.74f}));
+    button->currentObject = fig->AddComponent<DrawInDefinition>();
+    button->currentObject->fit = true;
+    GameObject* stars = _k.Node(b->gameObject(), "Stars");
+    Put(stars, Band({0.06f, 0.74f}, {0.94f, 0.96f}));
+    for (int i = 0; i < DrawIn::MaxStars; ++i) {
+        MenuIcon* empty = _k.Icon(stars, "Star" + std::to_string(i + 1), MenuIconKind::Star, s.starEmpty);
+        Put(empty->gameObject(), Band({i / 4.0f, 0}, {(i + 1) / 4.0f, 1}, 3));
+        MenuIcon* fill = _k.Icon(empty->gameObject(), "Fill", MenuIconKind::Star, s.star);
+        button->starFills.push_back(fill->gameObject());
+    }
+    GameObject* locked = _k.Card(b->gameObject(), "Locked", {0.35f, 0.35f, 0.38f, 0.55f});
+    locked->GetComponent<lark::UIImage>()->raycastTarget = false;
+    MenuIcon* padlock = _k.Icon(locked, "Padlock", MenuIconKind::Lock, s.lock);
+    Put(padlock->gameObject(), Band({0.3f, 0.2f}, {0.7f, 0.65f}));
+    button->lockedStateObjects.push_back(locked);
+    GameObject* number = _k.Node(b->gameObject(), "Number");
+    Put(number, At({0, 0}, {-4, -4}, {96, 96}));
+    auto* disc = number->AddComponent<lark::UIImage>();
+    disc->shape = lark::ImageShape::Circle;
+    disc->color = s.secondary;
+    disc->outlineWidth = s.outline;
+    disc->outlineColor = s.ink;
+    disc->raycastTarget = false;
+    button->numberText = _k.Label(number, "Text", "1", FontRole::Display, 52, s.buttonText);
+    Put(button->numberText->gameObject(), Inset(8, 8, 8, 8));
+    button->numberText->gameObject()->AddComponent<lark::UIOutline>()->width = 3;
+    b->AddListener([button] { button->BtnPlayLevel(); });
+    return button;
+}
+
+void BuildDrawInSelect(MenuKit& _k, GameObject* _root) {
+    Panel* panel = NewPanel(_k, _root, PanelID::DrawInSelect, "DrawInSelect");
+    GameObject* o = panel->gameObject();
+    panel->addToNavigationHistory = true;
+    panel->otherPanelsToShow = {PanelID::Currency};
+    Nav(o, true, true, true);
+    auto* screen = o->AddComponent<PNL_DrawInSelect>();
+    Title(_k, o, "DrawInLevels");
+    GameObject* body = _k.Node(o, "Body");
+    Adapt(body, Inset(40, 470, 40, 60), Inset(60, 290, 60, 30));
+    GameObject* grid = _k.Node(body, "Grid");
+    Adapt(grid, Inset(20, 0, 20, 210), Inset(200, 0, 200, 130));
+    screen->levelButtonHolder = grid;
+    screen->makeButton = [scene = &_k.scene(), style = _k.style()](GameObject* _holder) {
+        MenuKit kit(*scene, style);
+        return FigureButton(kit, _holder);
+    };
+    lark::UIButton* left = nullptr;
+    lark::UIButton* right = nullptr;
+    ListArrowsAndLabel(_k, body, &screen->levelText, &left, &right, "Level");
+    left->AddListener([screen] { screen->PageDown(); });
+    right->AddListener([screen] { screen->PageUp(); });
+    screen->leftButton = left->gameObject();
+    screen->rightButton = right->gameObject();
+}
+
+void BuildDrawIn(MenuKit& _k, GameObject* _root) {
+    const MenuStyle& s = _k.style();
+    Panel* panel = NewPanel(_k, _root, PanelID::DrawIn, "DrawIn");
+    GameObject* o = panel->gameObject();
+    panel->otherPanelsToShow = {PanelID::Currency};
+    auto* screen = o->AddComponent<PNL_DrawIn>();
+    BackArrow(_k, o)->AddListener([screen] { screen->BtnBack(); });
+    lark::UIButton* restart = _k.IconButton(o, "Restart", MenuIconKind::Play, s.neutral);
+    Put(restart->gameObject(), At({1, 0}, {-40, 40}, {s.smallButton, s.smallButton}));
+    restart->AddListener([screen] { screen->BtnRestart(); });
+    if (auto* icon = restart->gameObject()->FindDescendant("Icon"))
+        icon->GetComponent<MenuIcon>()->color = s.primary;
+
+    screen->levelText = Title(_k, o, "Level");
+    GameObject* area = _k.Node(o, "PlayArea");
+    Adapt(area, Band({0.02f, 0.24f}, {0.98f, 0.76f}), Band({0.02f, 0.22f}, {0.6f, 0.98f}));
+    screen->objectHolder = area;
+    GameObject* fig = _k.Node(area, "Figure");
+    screen->currentDrawing = fig->AddComponent<DrawInDefinition>();
+    screen->currentDrawing->unitsAcross = 4.4f;
+    GameObject* line = _k.Node(area, "PlayerLine");
+    screen->playerLine = line->AddComponent<DrawInLine>();
+    screen->playerLine->frame = screen->currentDrawing;
+    screen->playerLine->color = {0.42f, 0.43f, 0.5f, 1};  // the grey pencil's graphite
+    MenuLocText* hint = _k.LocLabel(o, "Hint", "DrawInHold", FontRole::Body, 46, s.ink);
+    Adapt(hint->gameObject(), Band({0.05f, 0.77f}, {0.95f, 0.84f}), Band({0.62f, 0.3f}, {0.98f, 0.5f}));
+    MenuLocText* goal = _k.LocLabel(o, "Goal", "DrawInGoal", FontRole::Body, 40, s.ink);
+    Adapt(goal->gameObject(), Band({0.05f, 0.84f}, {0.95f, 0.9f}), Band({0.62f, 0.5f}, {0.98f, 0.66f}));
+
+    // The result.
+    GameObject* eor = _k.Card(o, "Result", s.card, 40);
+    Adapt(eor, Band({0.04f, 0.755f}, {0.96f, 0.985f}), Band({0.61f, 0.2f}, {0.985f, 0.97f}));
+    screen->mainEorContainer = eor;
+    const char* captions[] = {"TooShort", "Poor", "Good", "Great", "Perfect", "TooLong"};
+    for (const char* key : captions) {
+        MenuLocText* c = _k.LocLabel(eor, std::string("Caption") + key, key, FontRole::Display, 70, s.ink);
+        Put(c->gameObject(), Band({0.04f, 0.02f}, {0.96f, 0.3f}));
+        screen->textPopups.push_back(c->gameObject());
+    }
+    GameObject* stars = _k.Node(eor, "Stars");
+    Put(stars, Band({0.06f, 0.3f}, {0.74f, 0.56f}));
+    screen->starContainer = stars;
+    for (int i = 0; i < DrawIn::MaxStars; ++i) {
+        MenuIcon* empty = _k.Icon(stars, "Star" + std::to_string(i + 1), MenuIconKind::Star, s.starEmpty);
+        Put(empty->gameObject(), Band({i / 4.0f, 0}, {(i + 1) / 4.0f, 1}, 6));
+        MenuIcon* fill = _k.Icon(empty->gameObject(), "Fill", MenuIconKind::Star, s.star);
+        screen->starFillAnims.push_back(fill->gameObject());
+        screen->eorPfx.push_back(nullptr);
+    }
+    screen->eorPfx.clear();
+    MenuLocText* fail = _k.LocLabel(eor, "Failed", "TryAgainQuestion", FontRole::Body, 48, s.ink);
+    Put(fail->gameObject(), Band({0.1f, 0.3f}, {0.9f, 0.56f}));
+    screen->failContainer = fail->gameObject();
+    GameObject* coins = _k.Node(eor, "Coins");
+    Put(coins, Band({0.3f, 0.54f}, {0.7f, 0.7f}));
+    MenuIcon* coin = _k.Icon(coins, "Coin", MenuIconKind::Coin, s.coin);
+    Put(coin->gameObject(), Band({0, 0}, {0.3f, 1}, 4));
+    screen->coinsEarnedText = _k.Label(coins, "Amount", "+0", FontRole::Display, 56, s.ink);
+    Put(screen->coinsEarnedText->gameObject(), Band({0.3f, 0}, {1, 1}, 4));
+    lark::UIButton* next = _k.Button(eor, "Next", s.primary, "Next", 50);
+    Put(next->gameObject(), Band({0.52f, 0.72f}, {0.96f, 0.96f}));
+    next->AddListener([screen] { screen->BtnNextLevel(); });
+    screen->nextButton = next->gameObject();
+    lark::UIButton* retry = _k.Button(eor, "Retry", s.secondary, "Retry", 50);
+    Put(retry->gameObject(), Band({0.04f, 0.72f}, {0.48f, 0.96f}));
+    retry->AddListener([screen] { screen->BtnRestart(); });
+    screen->bonusStarButtons.push_back(nullptr);
+    screen->bonusStarButtons.clear();
+    for (int i = 0; i < DrawIn::MaxStars; ++i) {
+        if (i == 0) {
+            screen->bonusStarButtons.push_back(nullptr);
+            continue;
+        }
+        lark::UIButton* bonus = _k.Button(eor, "BonusStar" + std::to_string(i), s.coin);
+        Put(bonus->gameObject(), At({1, 0.43f}, {-24, 0}, {170, 120}));
+        MenuIcon* video = _k.Icon(bonus->gameObject(), "Video", MenuIconKind::Play, s.card);
+        Put(video->gameObject(), Band({0.06f, 0.15f}, {0.46f, 0.85f}));
+        MenuIcon* star = _k.Icon(bonus->gameObject(), "Star", MenuIconKind::Star, s.star);
+        Put(star->gameObject(), Band({0.5f, 0.1f}, {0.95f, 0.9f}));
+        bonus->AddListener([screen] { screen->Btn3Stars(); });
+        screen->bonusStarButtons.push_back(bonus->gameObject());
+        bonus->gameObject()->SetActive(false);
+    }
+    // Progress towards the next prize.
+    GameObject* prize = _k.Card(eor, "Prize", s.paperDark, 20);
+    Put(prize, Band({0.04f, 0.56f}, {0.26f, 0.7f}));
+    prize->GetComponent<lark::UIImage>()->raycastTarget = false;
+    GameObject* fill = _k.Card(prize, "Fill", s.star, 20);
+    PlaceRect(*R(fill), {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
+    fill->GetComponent<lark::UIImage>()->raycastTarget = false;
+    screen->prizeSliderFill = fill;
+    screen->currentPrizeLevelText = _k.Label(prize, "Current", "1", FontRole::Display, 36, s.ink);
+    Put(screen->currentPrizeLevelText->gameObject(), Band({0, 0}, {0.4f, 1}));
+    screen->nextPrizeLevelText = _k.Label(prize, "Next", "2", FontRole::Display, 36, s.ink);
+    Put(screen->nextPrizeLevelText->gameObject(), Band({0.6f, 0}, {1, 1}));
+    eor->SetActive(false);
+    (void)hint;
+    (void)goal;
+}
+
+// --- report ---
+
+std::string Hex(lark::Color32 _c) {
+    char b[16];
+    std::snprintf(b, sizeof b, "#%02x%02x%02x%02x", _c.r, _c.g, _c.b, _c.a);
+    return b;
+}
+
+nlohmann::json Rect(const lark::Rect& _r) {
+    return {_r.x, _r.y, _r.width, _r.height};
+}
+
+nlohmann::json ColourItSection() {
+    nlohmann::json j;
+    const PNL_ColourIt* s = PNL_ColourIt::Inst;
+    j["pictures"] = ColourIt::Inst ? ColourIt::Inst->PictureCount() : 0;
+    j["pictureIndex"] = ColourIt::CurrentLevelIndex();
+    j["picture"] =
+        PNL_ColourIt::CurrentDrawing ? nlohmann::json(PNL_ColourIt::CurrentDrawing->file) : nlohmann::json();
+    if (!s) return j;
+    j["size"] = {s->textureWidth, s->textureHeight};
+    j["pictureRect"] = Rect(s->textureScreenBounds);
+    j["gradientMode"] = s->gradientMode;
+    j["outerColour"] = Hex(lark::Color32::From(s->OuterColour));
+    j["innerColour"] = Hex(lark::Color32::From(s->InnerColour));
+    j["colourIndex"] = s->previousColourButton ? s->previousColourButton->ColourIndex : -1;
+    j["shadeIndex"] = s->previousShadeButton ? s->previousShadeButton->ColourIndex : -1;
+    nlohmann::json fills = nlohmann::json::array();
+    for (const auto& f : s->log.fills)
+        fills.push_back(
+            {{"x", f.x}, {"y", f.y}, {"colour", Hex(f.colour)}, {"texels", f.texels}, {"undo", f.undo}});
+    j["fills"] = std::move(fills);
+    j["undoDepth"] = s->undoStack.size();
+    j["filling"] = s->FillRunning();
+    j["pixelsHash"] = std::to_string(s->PixelsHash());
+    j["haptics"] = s->log.haptics;
+    nlohmann::json shares = nlohmann::json::array();
+    for (const auto& sh : s->log.shares)
+        shares.push_back(
+            {{"time", sh.time}, {"path", sh.path}, {"rewarded", sh.rewarded}, {"offered", sh.offered}});
+    j["shares"] = std::move(shares);
+    const std::string last = CoreContext::Store().GetString(ShareScreenButton::LastShareKey, "");
+    j["lastShare"] = last.empty() ? nlohmann::json() : nlohmann::json(last);
+    return j;
+}
+
+nlohmann::json DrawInSection() {
+    nlohmann::json j;
+    const DrawIn* d = DrawIn::Inst;
+    j["levels"] = d ? d->LevelCount() : 0;
+    j["level"] = DrawIn::CurrentLevelIndex();
+    nlohmann::json best = nlohmann::json::array(), open = nlohmann::json::array();
+    for (int i = 0; d && i < d->LevelCount(); ++i) {
+        best.push_back(DrawIn::GetStarRating(i));
+        open.push_back(d->Unlocked(i));
+    }
+    j["best"] = std::move(best);
+    j["unlocked"] = std::move(open);
+    j["prizeLevel"] = DrawIn::PrizeLevel();
+    j["prizeProgress"] = DrawIn::PrizeProgress();
+    const PNL_DrawIn* s = PNL_DrawIn::Inst;
+    if (!s) return j;
+    const DrawInFigure* f = s->currentDrawing ? s->currentDrawing->figure : nullptr;
+    j["figure"] = f ? nlohmann::json(f->name) : nlohmann::json();
+    j["phase"] = s->log.phase;
+    j["lineLength"] = s->LineLength();
+    j["outlineLength"] = f ? f->totalLength : 0.0f;
+    j["holdFrames"] = s->log.holdFrames;
+    const bool rated = s->log.phase == "result" || s->log.phase == "success" || s->log.phase == "failed";
+    j["rating"] = rated ? nlohmann::json(DrawIn::RatingName(s->rating)) : nlohmann::json();
+    j["stars"] = rated && DrawIn::Success(s->rating) ? s->ratingIndex : 0;
+    j["starsShown"] = s->starsShown;
+    j["coinsEarned"] = s->log.lastCoins;
+    j["lastRating"] = s->log.lastRating.empty() ? nlohmann::json() : nlohmann::json(s->log.lastRating);
+    j["lastStars"] = s->log.lastStars;
+    j["lastLineLength"] = s->log.lastLineLength;
+    j["attempts"] = s->log.attempts;
+    j["restarts"] = s->log.restarts;
+    j["screenStart"] = f ? nlohmann::json({s->currentDrawing->ToScreen(f->verts[0]).x,
+                                           s->currentDrawing->ToScreen(f->verts[0]).y})
+                         : nlohmann::json();
+    return j;
+}
+
+}  // namespace
+
+void BuildMinigameScreens(MenuKit& _k, lark::GameObject* _canvas, const std::string& _assetRoot,
+                          const std::string& _dataDir) {
+    GameObject* holder = _k.scene().CreateObject("Minigames", _canvas);
+    holder->AddComponent<lark::RectTransform>()->Stretch();
+    auto* book = holder->AddComponent<ColourIt>();
+    book->Load(_assetRoot);
+    auto* drawIn = holder->AddComponent<DrawIn>();
+    drawIn->Load(_assetRoot);
+    ShareScreenButton::dataFolder = _dataDir;
+    ShareScreenButton::offer = [](const std::string& _path, const std::string&) {
+        lark::UrlOpener* urls = lark::PlatformServices::Current().urls;
+        return urls && urls->OpenFile(_path);
+    };
+    BuildMinigameSelect(_k, holder, *book, *drawIn);
+    BuildColourItSelect(_k, holder);
+    BuildColourIt(_k, holder, *book);
+    BuildDrawInSelect(_k, holder);
+    BuildDrawIn(_k, holder);
+    // Under the navigation and currency bars, like the other menu screens.
+    if (GameObject* nav = _canvas->FindDescendant("Nav"))
+        if (nav->parent() == _canvas) holder->transform().SetSiblingIndex(nav->transform().GetSiblingIndex());
+    lark::Report::SetSection("colourIt", ColourItSection);
+    lark::Report::SetSection("drawIn", DrawInSection);
+}
+
+void InstallMinigameBackKeys(Game& _game) {
+    auto shown = [](PanelID _id) {
+        const PanelManager* m = PanelManager::Instance;
+        return m && m->GetPanel(_id) && m->IsScreenEnabled(_id);
+    };
+    auto at = std::find_if(_game.backKeyRules.begin(), _game.backKeyRules.end(),
+                           [](const BackKeyRule& r) { return r.name == "Nav"; });
+    _game.backKeyRules.insert(
+        at, {{"ColourIt", [shown] { return PNL_ColourIt::Inst && shown(PanelID::ColourIt); },
+              [] { PNL_ColourIt::Inst->BtnBack(); }},
+             {"DrawIn", [shown] { return PNL_DrawIn::Inst && shown(PanelID::DrawIn); },
+              [] { PNL_DrawIn::Inst->BtnBack(); }}});
+}
+
+}  // namespace Larkmoor

@@ -1,0 +1,226 @@
+// The mini-games played through the game binary, from the title screen: colouring a picture
+// (fills, a refill, undos that bring the picture back bit for bit, sharing that pays once),
+// and draw-in (holding for a number of frames gives the rating the outline's length implies,
+// a better result pays the difference, a failure restarts the level). Each session leaves a
+// screenshot of its last frame in the test's folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/app/AppRunner.h"
+
+namespace larkmoor_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+nlohmann::json Player(int _coins, bool _drawInTutorialSeen) {
+    nlohmann::json entries = {{{"key", "StarRating_0_0_0"}, {"type", "int"}, {"value", 3}},
+                              {{"key", "TotalCoins"}, {"type", "int"}, {"value", _coins}}};
+    if (_drawInTutorialSeen)
+        entries.push_back({{"key", "DrawInTutorialShown"}, {"type", "int"}, {"value", 1}});
+    return {{"format", "larkmoor-save"}, {"version", 1}, {"entries", entries}};
+}
+
+fs::path Shots() {
+    fs::path dir = fs::path(::testing::TempDir()) / "larkmoor_minigame_screenshots";
+    fs::create_directories(dir);
+    return dir;
+}
+
+// A point of the open picture, on its 100 x 100 authoring grid (y down), in screen pixels.
+void TapPicture(Session& _s, const nlohmann::json& _r, float _gx, float _gy) {
+    const auto& rect = _r["colourIt"]["pictureRect"];
+    _s.TapAt(rect[0].get<float>() + rect[2].get<float>() * _gx / 100,
+             rect[1].get<float>() + rect[3].get<float>() * _gy / 100);
+}
+
+TEST(MinigamePlay, ColouringFillsUndoesAndSharesAPictureFromTheTitleScreen) {
+    const fs::path shot = Shots() / "colourit_half_coloured.png";
+    Session s("colourit", "--screenshot " + Quote(shot.string()), Player(200, false));
+    auto r = s.Run(40);
+    ASSERT_TRUE(s.Tap("MainMenu"));
+    r = s.Run(100);
+    ASSERT_TRUE(s.Tap("Minigames"));  // the hub's tile, no longer "Coming soon!"
+    r = s.Run(140);
+    ASSERT_TRUE(Showing(r, "MinigameSelect"));
+    ASSERT_TRUE(s.Tap("ColourIt"));
+    r = s.Run(180);
+    ASSERT_TRUE(Showing(r, "ColourItSelect"));
+    EXPECT_GE(r["colourIt"]["pictures"].get<int>(), 12);
+    ASSERT_TRUE(s.Tap("Picture"));  // the first one: the house
+    r = s.Run(220);
+    ASSERT_TRUE(Showing(r, "ColourIt"));
+    EXPECT_EQ(r["colourIt"]["picture"], "minigames/pictures/house.json");
+    const std::string blank = r["colourIt"]["pixelsHash"];
+
+    // The wall, below the windows and left of the door.
+    TapPicture(s, r, 30, 78);
+    r = s.Run(260);
+    ASSERT_EQ(r["colourIt"]["fills"].size(), 1u);
+    const auto wall = r["colourIt"]["fills"][0];
+    EXPECT_EQ(wall["colour"], r["colourIt"]["outerColour"]);
+    EXPECT_GT(wall["texels"].get<int>(), 10000);
+    EXPECT_FALSE(r["colourIt"]["filling"].get<bool>());  // spread over about ten frames, then done
+    const std::string walled = r["colourIt"]["pixelsHash"];
+    EXPECT_NE(walled, blank);
+
+    // Another shade on the same wall fills the same area again; the roof is an area of its own.
+    ASSERT_TRUE(s.Tap("Shade2"));
+    r = s.Run(280);
+    TapPicture(s, r, 74, 78);
+    r = s.Run(310);
+    EXPECT_EQ(r["colourIt"]["fills"][1]["texels"], wall["texels"]);
+    EXPECT_NE(r["colourIt"]["fills"][1]["colour"], wall["colour"]);
+    const std::string refilled = r["colourIt"]["pixelsHash"];
+    ASSERT_TRUE(s.Tap("Colour5"));  // blue
+    r = s.Run(330);
+    TapPicture(s, r, 50, 38);
+    r = s.Run(360);
+    EXPECT_NE(r["colourIt"]["fills"][2]["texels"], wall["texels"]);
+    EXPECT_EQ(r["colourIt"]["undoDepth"], 3);
+
+    // Undo, one fill at a time, bit for bit.
+    ASSERT_TRUE(s.Tap("Undo"));
+    r = s.Run(390);
+    EXPECT_EQ(r["colourIt"]["pixelsHash"], refilled);
+    ASSERT_TRUE(s.Tap("Undo"));
+    r = s.Run(420);
+    EXPECT_EQ(r["colourIt"]["pixelsHash"], walled);
+    EXPECT_EQ(r["colourIt"]["undoDepth"], 1);
+
+    // The back key leaves for the list, which keeps only the picture's index: opened again,
+    // the picture is blank.
+    s.BackKey();
+    r = s.Run(440);
+    EXPECT_TRUE(Showing(r, "ColourItSelect"));
+    EXPECT_EQ(r["colourIt"]["pictureIndex"], 0);
+    ASSERT_TRUE(s.Tap("Picture"));
+    r = s.Run(480);
+    EXPECT_EQ(r["colourIt"]["pixelsHash"], blank);
+    EXPECT_EQ(r["colourIt"]["undoDepth"], 0);
+    TapPicture(s, r, 30, 78);
+    r = s.Run(500);
+    ASSERT_TRUE(s.Tap("Colour3"));  // yellow
+    r = s.Run(520);
+    TapPicture(s, r, 50, 38);
+    r = s.Run(550);
+
+    // Sharing writes the picture and pays once; a second share soon after pays nothing.
+    ASSERT_TRUE(s.Tap("Share"));
+    r = s.Run(580);
+    ASSERT_EQ(r["colourIt"]["shares"].size(), 1u);
+    EXPECT_TRUE(r["colourIt"]["shares"][0]["rewarded"].get<bool>());
+    EXPECT_TRUE(r["colourIt"]["shares"][0]["offered"].get<bool>());
+    EXPECT_EQ(r["core"]["coins"], 450);
+    const fs::path png = r["colourIt"]["shares"][0]["path"].get<std::string>();
+    EXPECT_EQ(png.filename(), "colourit.png");
+    std::ifstream f(png, std::ios::binary);
+    char magic[8] = {};
+    f.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    ASSERT_TRUE(s.Tap("Share"));
+    r = s.Run(620);
+    ASSERT_EQ(r["colourIt"]["shares"].size(), 2u);
+    EXPECT_FALSE(r["colourIt"]["shares"][1]["rewarded"].get<bool>());
+    EXPECT_EQ(r["core"]["coins"], 450);
+    EXPECT_EQ(r["links"]["opener"], "recorded");  // headless: written and listed, nothing opened
+    EXPECT_TRUE(fs::exists(shot));
+}
+
+struct HoldCase {
+    const char* name;
+    int frames;  // held; the line grows 1/30 of a unit per frame
+    const char* rating;
+    int stars;       // of this attempt
+    int coins;       // paid for it
+    int best;        // stored after it
+    bool restarts;   // the level starts again by itself
+    bool bonusStar;  // then an advert adds one more star (no coins)
+};
+
+// In sequence on the first figure, a square of side 1.6 (outline 6.4): too short below 3.84,
+// poor below 5.12, good below 5.76, great below 6.35, perfect within 0.05 of 6.4, then too long.
+// Coins per star are 0, 10, 20, 40, 80: an attempt pays what its stars are worth beyond the best.
+const HoldCase kHolds[] = {
+    {"TooShort", 90, "TooShort", 0, 0, 0, true, false}, {"Poor", 135, "Poor", 1, 10, 1, false, false},
+    {"Good", 165, "Good", 2, 10, 2, false, true},       {"Perfect", 192, "Perfect", 4, 40, 4, false, false},
+    {"Great", 180, "Great", 3, 0, 4, false, false},     {"TooLong", 210, "TooLong", 0, 0, 4, true, false},
+};
+
+TEST(MinigamePlay, DrawInRatesTheHeldLineAndPaysForABetterBest) {
+    const fs::path shot = Shots() / "drawin_result.png";
+    Session s("drawin", "--screenshot " + Quote(shot.string()), Player(100, false));
+    auto r = s.Run(40);
+    ASSERT_TRUE(s.Tap("MainMenu"));
+    r = s.Run(100);
+    ASSERT_TRUE(s.Tap("Minigames"));
+    r = s.Run(140);
+    ASSERT_TRUE(s.Tap("DrawIn"));
+    r = s.Run(180);
+    ASSERT_TRUE(Showing(r, "DrawInSelect"));
+    EXPECT_GE(r["drawIn"]["levels"].get<int>(), 20);
+    EXPECT_EQ(r["drawIn"]["unlocked"][1], false);
+    ASSERT_TRUE(s.Tap("Figure"));
+    r = s.Run(220);
+    ASSERT_TRUE(Showing(r, "DrawIn"));
+    // The first level ever played explains itself once.
+    ASSERT_TRUE(r["round"]["popups"]["showing"].get<bool>());
+    ASSERT_TRUE(s.Tap("GotIt"));
+    r = s.Run(260);
+    ASSERT_FALSE(r["round"]["popups"]["showing"].get<bool>());
+    ASSERT_EQ(r["drawIn"]["figure"], "square");
+    EXPECT_NEAR(r["drawIn"]["outlineLength"].get<float>(), 6.4f, 1e-4f);
+    const float x = r["drawIn"]["screenStart"][0], y = r["drawIn"]["screenStart"][1];
+
+    int coins = 100, restarts = 0;
+    for (const HoldCase& c : kHolds) {
+        SCOPED_TRACE(c.name);
+        s.Hold(x, y, c.frames);
+        r = s.Run(s.frames() + c.frames + 300);  // the line bends on, the stars count
+        const auto& d = r["drawIn"];
+        coins += c.coins;
+        if (c.restarts) ++restarts;
+        EXPECT_NEAR(d.value("lastLineLength", 0.0f), c.frames / 30.0f, 1e-3f);
+        EXPECT_EQ(d["lastRating"], c.rating);
+        EXPECT_EQ(d["lastStars"], c.stars);
+        EXPECT_EQ(d["coinsEarned"], c.coins);
+        EXPECT_EQ(d["best"][0], c.best);
+        EXPECT_EQ(r["core"]["coins"], coins);
+        EXPECT_EQ(d["restarts"], restarts);
+        EXPECT_EQ(d["phase"], c.restarts ? "ready" : "success");
+        if (c.bonusStar) {
+            ASSERT_TRUE(s.Tap("BonusStar" + std::to_string(c.stars)));
+            r = s.Run(s.frames() + 40);
+            EXPECT_EQ(r["drawIn"]["best"][0], c.best + 1);
+            EXPECT_EQ(r["drawIn"]["lastStars"], c.stars + 1);
+            EXPECT_EQ(r["core"]["coins"], coins);
+        }
+        if (!c.restarts) {
+            ASSERT_TRUE(s.Tap("Retry"));
+            r = s.Run(s.frames() + 40);
+        }
+    }
+    // The first success opened the next level and moved the prize progress once.
+    EXPECT_EQ(r["drawIn"]["unlocked"][1], true);
+    EXPECT_EQ(r["drawIn"]["prizeProgress"], 1);
+
+    // A tap while the line bends and the stars count skips to the result at once; a great
+    // line on the square is left to look at.
+    s.Hold(x, y, 186);
+    const int released = s.frames() + 1 + 186;
+    r = s.Run(released + 10);
+    EXPECT_EQ(r["drawIn"]["phase"], "wrapping");
+    s.TapAt(x, y);
+    r = s.Run(released + 30);
+    EXPECT_EQ(r["drawIn"]["phase"], "success");
+    EXPECT_EQ(r["drawIn"]["lastRating"], "Great");
+    EXPECT_EQ(r["drawIn"]["starsShown"], 3);
+    EXPECT_TRUE(fs::exists(shot));
+}
+
+}  // namespace
+}  // namespace larkmoor_test
