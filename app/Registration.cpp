@@ -4,7 +4,6 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/SceneRenderers.h"
-#include "engine/scene/Layers.h"
 #include "game/camera/MainCam.h"
 #include "game/camera/PinchZoom.h"
 #include "game/core/CoreComponents.h"
@@ -21,11 +20,7 @@
 namespace larkmoor_app {
 
 void RegisterComponents() {
-    // The game's layers, shared by rendering, content and physics.
-    lark::Layers::SetName(8, "OnDraw");
-    lark::Layers::SetName(9, "Drawing");
-    lark::Layers::SetName(10, "Wall");
-    lark::Layers::SetName(11, "TrapDoor");
+    Larkmoor::NameGameLayers();
 
     auto& r = lark::ComponentRegistry::Global();
     Larkmoor::RegisterFoundationComponents(r);

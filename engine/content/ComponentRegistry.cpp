@@ -47,10 +47,13 @@ bool ComponentRegistry::Invoke(GameObject& target, const std::string& operation,
 }
 
 void AuthoredEvent::Invoke() const {
-    // A copy: a call may change the event's owner.
-    const std::vector<EventCall> calls_copy = calls;
-    for (const auto& call : calls_copy)
+    // Each call is copied before it runs, since a call may change the event's owner (objects
+    // only go away at the frame's safe point); copying the whole list would allocate whenever a
+    // button or a mover fires.
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const EventCall call = calls[i];
         if (call.target) ComponentRegistry::Global().Invoke(*call.target, call.operation, call.argument);
+    }
 }
 
 }  // namespace lark

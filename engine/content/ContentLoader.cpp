@@ -116,16 +116,13 @@ public:
         }
     }
     void ComponentRef(const char* name, Component*& ref, TypeCheck check) override {
+        if (auto* j = Reference(name)) ref = ResolveComponent(name, *j, check);
+    }
+    void ComponentRefs(const char* name, std::vector<Component*>& refs, TypeCheck check) override {
         if (auto* j = Reference(name)) {
-            GameObject* o = Resolve(name, *j);
-            ref = nullptr;
-            if (!o) return;
-            for (auto& c : o->components())
-                if (check(c.get())) {
-                    ref = c.get();
-                    return;
-                }
-            Bad(name, "object '" + j->get<std::string>() + "' has no component of the required type");
+            if (!j->is_array()) Bad(name, "expected a list of object ids");
+            refs.clear();
+            for (auto& e : *j) refs.push_back(ResolveComponent(name, e, check));
         }
     }
     void Event(const char* name, AuthoredEvent& event) override {
@@ -205,6 +202,19 @@ private:
         auto it = ctx_.ids.find(id.get<std::string>());
         if (it == ctx_.ids.end()) Bad(name, "no object with id '" + id.get<std::string>() + "' in this file");
         return it->second;
+    }
+    // "objectId": its first component the check accepts; "objectId:Type": its first of that type.
+    Component* ResolveComponent(const char* name, const json& ref, TypeCheck check) {
+        if (ref.is_null()) return nullptr;
+        if (!ref.is_string()) Bad(name, "expected an object id");
+        const std::string text = ref.get<std::string>();
+        const size_t colon = text.find(':');
+        const std::string type = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+        GameObject* o = Resolve(name, json(text.substr(0, colon)));
+        for (auto& c : o->components())
+            if (check(c.get()) && (type.empty() || type == c->TypeName())) return c.get();
+        Bad(name, "object '" + text.substr(0, colon) + "' has no component of " +
+                      (type.empty() ? std::string("the required type") : "type '" + type + "'"));
     }
     template <class T>
     void List(const char* name, std::vector<T>& v, const char* what) {

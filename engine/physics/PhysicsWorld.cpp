@@ -26,6 +26,9 @@ PhysicsWorld::Impl::Impl(Vec2 gravity) {
     pendingFree.reserve(kPairRoom);
     transitions.reserve(kPairRoom);
     events.reserve(2 * kPairRoom);
+    // Shape casts run every frame a mover sweeps its path.
+    startInside.reserve(kPairRoom);
+    castCandidates.reserve(kPairRoom);
 }
 
 PhysicsWorld::Impl::~Impl() {

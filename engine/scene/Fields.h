@@ -87,6 +87,9 @@ public:
 
     using TypeCheck = bool (*)(Component*);
     virtual void ComponentRef(const char* name, Component*& ref, TypeCheck check) = 0;
+    // Components of other objects of the same file, each written "objectId" (its first component
+    // the check accepts) or "objectId:ComponentType" when the object has several.
+    virtual void ComponentRefs(const char* name, std::vector<Component*>& refs, TypeCheck check) = 0;
     virtual bool BeginRecord(const char* name) = 0;
     virtual void EndRecord() = 0;
     // Returns the element count to visit, or -1 to skip the list.
@@ -114,6 +117,7 @@ public:
     void Objects(const char*, std::vector<GameObject*>&) override {}
     void Event(const char*, AuthoredEvent&) override {}
     void ComponentRef(const char*, Component*&, TypeCheck) override {}
+    void ComponentRefs(const char*, std::vector<Component*>&, TypeCheck) override {}
     bool BeginRecord(const char*) override { return true; }
     void EndRecord() override {}
     int BeginList(const char*, int currentSize) override { return currentSize; }

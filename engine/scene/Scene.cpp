@@ -21,8 +21,9 @@ public:
     void Objects(const char*, std::vector<GameObject*>& refs) override {
         for (auto*& r : refs) r = Map(r);
     }
-    void ComponentRef(const char*, Component*& ref, TypeCheck) override {
-        if (auto it = map_.components.find(ref); it != map_.components.end()) ref = it->second;
+    void ComponentRef(const char*, Component*& ref, TypeCheck) override { ref = Map(ref); }
+    void ComponentRefs(const char*, std::vector<Component*>& refs, TypeCheck) override {
+        for (auto*& r : refs) r = Map(r);
     }
     void Event(const char*, AuthoredEvent& event) override {
         for (auto& call : event.calls) call.target = Map(call.target);
@@ -32,6 +33,10 @@ private:
     GameObject* Map(GameObject* o) const {
         auto it = map_.objects.find(o);
         return it != map_.objects.end() ? it->second : o;
+    }
+    Component* Map(Component* c) const {
+        auto it = map_.components.find(c);
+        return it != map_.components.end() ? it->second : c;
     }
     const CloneMap& map_;
 };

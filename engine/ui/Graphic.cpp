@@ -36,15 +36,15 @@ void UIImage::Draw(const UIDrawContext& ctx) {
     if (r.width <= 0 || r.height <= 0) return;
     const float scale = std::min(ctx.scale.x, ctx.scale.y);
     Renderer& g = *ctx.renderer;
-    if (texture) {
+    if (const Texture* shown = overrideTexture ? overrideTexture.get() : texture.get()) {
         if (nineSlice.left > 0 || nineSlice.right > 0 || nineSlice.top > 0 || nineSlice.bottom > 0) {
             NineSlice s = nineSlice;
             s.scale *= scale;
-            g.DrawNineSlice(*texture, r, s, c);
+            g.DrawNineSlice(*shown, r, s, c);
         } else {
             Vec2 size{r.width, r.height};
-            if (preserveAspect && texture->Width() > 0 && texture->Height() > 0) {
-                float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+            if (preserveAspect && shown->Width() > 0 && shown->Height() > 0) {
+                float aspect = static_cast<float>(shown->Width()) / static_cast<float>(shown->Height());
                 if (size.x / size.y > aspect)
                     size.x = size.y * aspect;
                 else
@@ -55,7 +55,7 @@ void UIImage::Draw(const UIDrawContext& ctx) {
             sd.size = size;
             sd.tint = c;
             // The renderer keeps a picture upright in screen space by itself.
-            g.DrawSprite(*texture, sd);
+            g.DrawSprite(*shown, sd);
         }
         return;
     }
@@ -119,7 +119,6 @@ void UIRawImage::Draw(const UIDrawContext& ctx) {
             const float fu = std::floor(u0), fv = std::floor(v0);
             sd.uv = {u0 - fu, v0 - fv, u1 - u0, v1 - v0};
             sd.tint = c;
-            sd.flipY = true;
             ctx.renderer->DrawSprite(*texture, sd);
         }
 }

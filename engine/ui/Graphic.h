@@ -54,6 +54,8 @@ class UIImage : public Graphic {
 public:
     std::shared_ptr<Texture> texture;  // none: a flat colour
     std::string texturePath;           // loaded on first draw when texture is empty
+    // Drawn instead of the designed picture while set (a language's own picture).
+    std::shared_ptr<Texture> overrideTexture;
     ImageShape shape = ImageShape::Rect;
     float cornerRadius = 0;  // canvas units, RoundedRect
     float outlineWidth = 0;  // canvas units; the cards' thick dark outline

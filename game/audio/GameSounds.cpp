@@ -574,6 +574,47 @@ Sound TrapDoor() {
     return s.Finish(0.7f);
 }
 
+// A dry crack running through a floor: a sharp snap and a few small splits after it.
+Sound FloorCrack() {
+    Synth s(0.35f);
+    s.Add(Attack(N(0, 0.05f, Filter::HighPass, 2200.0f, 0.0f, 0.55f, 0.012f, 31), 0.0005f, 0.01f));
+    s.Add(P(Wave::Sine, 0, 0.06f, 700.0f, 260.0f, 0.35f, 0.02f));
+    Scatter scatter(17);
+    for (int i = 0; i < 4; ++i) {
+        const float t = 0.05f + scatter.Next() * 0.22f;
+        s.Add(Attack(N(t, 0.03f, Filter::HighPass, 1800.0f, 0.0f, 0.25f, 0.008f, 32 + i), 0.0005f, 0.008f));
+    }
+    return s.Finish(0.65f);
+}
+
+// The floor giving way: a crumble of pieces and a soft thump.
+Sound FloorCollapse() {
+    Synth s(0.6f);
+    s.Add(Attack(N(0, 0.45f, Filter::LowPass, 1400.0f, 300.0f, 0.45f, 0.15f, 36), 0.005f, 0.08f));
+    Scatter scatter(19);
+    for (int i = 0; i < 6; ++i) {
+        const float t = scatter.Next() * 0.35f;
+        const float f = 300.0f + 500.0f * scatter.Next();
+        s.Add(P(Wave::Sine, t, 0.05f, f, f * 0.6f, 0.2f, 0.015f));
+    }
+    AddThud(s, 0.1f, 95.0f, 0.5f);
+    return s.Finish(0.7f);
+}
+
+// A wooden crate bursting: splintering snaps over a hollow knock.
+Sound WoodShatter() {
+    Synth s(0.5f);
+    AddThud(s, 0.0f, 160.0f, 0.55f);
+    Scatter scatter(23);
+    for (int i = 0; i < 8; ++i) {
+        const float t = scatter.Next() * 0.25f;
+        s.Add(Attack(
+            N(t, 0.04f, Filter::BandPass, 900.0f + 1600.0f * scatter.Next(), 0.0f, 0.3f, 0.012f, 40 + i),
+            0.0005f, 0.01f));
+    }
+    return s.Finish(0.7f);
+}
+
 // ---- music and ambience (loops) ----
 
 Sound MenuMusic() {
@@ -713,6 +754,9 @@ constexpr SoundRecipe kTable[] = {
     {"SFX_Bumper_Boing", AudioCategory::kSfx, false, 0.55f, Boing},
     {"SFX_Break", AudioCategory::kSfx, false, 0.55f, Break},
     {"SFX_TrapDoor_Open", AudioCategory::kSfx, false, 0.55f, TrapDoor},
+    {"SFX_Floor_Crack", AudioCategory::kSfx, false, 0.55f, FloorCrack},
+    {"SFX_Floor_Collapse", AudioCategory::kSfx, false, 0.6f, FloorCollapse},
+    {"SFX_Wood_Shatter", AudioCategory::kSfx, false, 0.6f, WoodShatter},
     {"Player_Win_Jingle", AudioCategory::kSfx, false, 0.6f, WinJingle},
 };
 

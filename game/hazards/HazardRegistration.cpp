@@ -4,6 +4,7 @@
 #include "game/hazards/AudioCollisionTrigger.h"
 #include "game/hazards/Breakable.h"
 #include "game/hazards/Bumper.h"
+#include "game/hazards/ButtonCap.h"
 #include "game/hazards/EffectSounds.h"
 #include "game/hazards/FragileFloor.h"
 #include "game/hazards/Grabber.h"
@@ -21,6 +22,7 @@ void RegisterHazardComponents(lark::ComponentRegistry& _registry) {
     _registry.Register<TrapDoor>();
     _registry.Register<FragileFloor>();
     _registry.Register<PhysicsButton>();
+    _registry.Register<ButtonCap>();
     _registry.Register<AudioCollisionTrigger>();
     _registry.Register<BeerAudio>();
     _registry.Register<SoundOnEnable>();

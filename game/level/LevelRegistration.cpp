@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/scene/Layers.h"
 #include "game/level/BloodSplat.h"
 #include "game/level/CharacterArt.h"
 #include "game/level/DeathScene.h"
@@ -12,6 +13,13 @@
 #include "game/level/TimedDestroy.h"
 
 namespace Larkmoor {
+
+void NameGameLayers() {
+    lark::Layers::SetName(8, "OnDraw");
+    lark::Layers::SetName(9, "Drawing");
+    lark::Layers::SetName(10, "Wall");
+    lark::Layers::SetName(11, "TrapDoor");
+}
 
 void RegisterLevelComponents(lark::ComponentRegistry& _registry) {
     _registry.Register<LevelSegment>();

@@ -9,4 +9,8 @@ namespace Larkmoor {
 
 void RegisterLevelComponents(lark::ComponentRegistry& _registry);
 
+// Names the game's physics layers ("OnDraw", "Drawing", "Wall", "TrapDoor"), which rendering,
+// content files and physics share.
+void NameGameLayers();
+
 }  // namespace Larkmoor

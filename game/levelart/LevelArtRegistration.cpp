@@ -1,6 +1,7 @@
 #include "game/levelart/LevelArtRegistration.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/levelart/DottedTrack.h"
 #include "game/levelart/PaperGrain.h"
 #include "game/levelart/SketchSprite.h"
 
@@ -9,6 +10,7 @@ namespace Larkmoor {
 void RegisterLevelArtComponents(lark::ComponentRegistry& _registry) {
     _registry.Register<SketchSprite>();
     _registry.Register<PaperGrain>();
+    _registry.Register<DottedTrack>();
 }
 
 }  // namespace Larkmoor

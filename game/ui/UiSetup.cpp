@@ -1,6 +1,7 @@
 #include "game/ui/UiSetup.h"
 
 #include "game/loc/LocManager.h"
+#include "game/ui/LocalisedImageSwitch.h"
 #include "game/ui/LocalisedURLOpener.h"
 #include "game/ui/UILocLabelText.h"
 #include "game/ui/widgets/AudioUITriggers.h"
@@ -55,6 +56,7 @@ void RegisterUiContent() {
     r.Register<UILocLabelText>();
     r.Register<UILocLabelTextMesh>();
     r.Register<LocalisedURLOpener>();
+    r.Register<LocalisedImageSwitch>();
     r.Register<lark::UIOutline>();
     r.Register<lark::UIShadow>();
     r.Register<lark::UIButton>();

@@ -32,7 +32,7 @@ const char* const kGameNames[] = {
     "Line_Draw_Start", "Line_Draw_Lp", "Line_Draw_End", "Line_Erase_Start", "Line_Erase_Lp", "Line_Erase_End",
     // hazards and reactive objects
     "Obstacle_Firework_Shoot", "Obstacle_Firework_Explode", "Space_Whoosh_Lp", "Train_SpringButton",
-    "Train_ButtonPress", "SFX_Obstacle_Keg_Erupt",
+    "Train_ButtonPress", "SFX_Obstacle_Keg_Erupt", "SFX_TrapDoor_Open",
     // rewards and economy
     "UI_EOR_Stars_Seq_01", "UI_EOR_Stars_Seq_02", "UI_EOR_Stars_Seq_03", "UI_Coin_CountUp",
     "UI_Jackpot_StarMeterAnim", "UI_Jackpot_Available", "UI_Buy_Pencil", "UI_Equip_Pencil",

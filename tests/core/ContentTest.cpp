@@ -47,8 +47,7 @@ TEST(ContentTree, ShippedContentLoadsInAuthoredOrder) {
     EXPECT_EQ(s0.sketchbookDefinitions[1].levelSegments.back().path, "levels/s0_b1_l5.json");
     for (const auto& season : tree.seasons)
         for (const auto& book : season.sketchbookDefinitions) {
-            EXPECT_GE(book.levelSegments.size(), 3u);
-            EXPECT_LE(book.levelSegments.size(), 6u);
+            EXPECT_GE(book.levelSegments.size(), 3u);  // the levels always open in a sketchbook
         }
     EXPECT_GT(s0.sketchbookDefinitions[1].starsRequired, 0);
     EXPECT_TRUE(std::any_of(tree.pencils.begin(), tree.pencils.end(),

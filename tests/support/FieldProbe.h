@@ -47,6 +47,9 @@ public:
     void ComponentRef(const char*, Component*& ref, TypeCheck check) override {
         if (Component* c = components_ ? components_(check) : nullptr) ref = c;
     }
+    void ComponentRefs(const char*, std::vector<Component*>& refs, TypeCheck check) override {
+        if (Component* c = components_ ? components_(check) : nullptr) refs.push_back(c);
+    }
     bool BeginRecord(const char*) override { return true; }
     void EndRecord() override {}
     int BeginList(const char*, int currentSize) override { return currentSize > 0 ? currentSize : 1; }
@@ -97,8 +100,11 @@ public:
         for (const EventCall& c : e.calls) a.push_back({Name(c.target), c.operation, c.argument});
         Put(n, a);
     }
-    void ComponentRef(const char* n, Component*& ref, TypeCheck) override {
-        Put(n, ref ? Name(ref->gameObject()) + "." + ref->TypeName() : std::string("null"));
+    void ComponentRef(const char* n, Component*& ref, TypeCheck) override { Put(n, RefName(ref)); }
+    void ComponentRefs(const char* n, std::vector<Component*>& refs, TypeCheck) override {
+        nlohmann::json a = nlohmann::json::array();
+        for (Component* c : refs) a.push_back(RefName(c));
+        Put(n, a);
     }
     bool BeginRecord(const char* n) override {
         names_.push_back(n);
@@ -123,6 +129,9 @@ public:
 private:
     FieldDump() { stack_.push_back(nlohmann::json::object()); }
     static std::string Name(const GameObject* o) { return o ? o->name : std::string("null"); }
+    static std::string RefName(const Component* c) {
+        return c ? Name(c->gameObject()) + "." + c->TypeName() : std::string("null");
+    }
     void Put(const char* n, nlohmann::json v) { stack_.back()[n] = std::move(v); }
     void Pop() {
         nlohmann::json inner = std::move(stack_.back());

@@ -22,6 +22,7 @@ inline std::string AssetRoot() {
 
 // Every level file needs these to load; callers add what their scenes draw besides.
 inline void RegisterLevelFileComponents(lark::ComponentRegistry& _r) {
+    Larkmoor::NameGameLayers();
     Larkmoor::RegisterLevelComponents(_r);
     Larkmoor::RegisterHazardComponents(_r);
     Larkmoor::RegisterDrawingComponents(_r);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/ContentLoader.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Graphic.h"
+#include "game/ui/UiSetup.h"
 #include "game/ui/binding/DisplayFields.h"
 
 using namespace Larkmoor;
@@ -251,6 +253,50 @@ TEST_F(BindingTest, GenericFieldAndSendActionSkipEmptyEntries) {
     EnableSwitch::SendAction(EnableSwitch::DataField::MuteSoundButton, [&](lark::Component*) { ++calls; });
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(EnableSwitch::GetUiElement(EnableSwitch::DataField::MuteSoundButton).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BindingTest, EnableSwitchIdsAndComponentsAreAuthoredInContent) {
+    RegisterUiContent();
+    lark::ContentLibrary library;
+    auto tree = library.Parse(R"({ "object": { "name": "Row", "active": false, "children": [
+        { "name": "Icon", "id": "icon", "components": [ { "type": "UIImage" }, { "type": "UIText" } ] },
+        { "name": "Glow", "id": "glow", "components": [ { "type": "UIImage" } ] },
+        { "name": "Switch", "components": [ { "type": "EnableSwitch", "field": 1,
+            "enabledStateComponents": [ "icon:UIText", "glow" ] } ] } ] } })",
+                              "ui/test.json");
+    GameObject* row = runtime.scene().Instantiate(*tree);
+    auto* sw = row->FindDescendant("Switch")->GetComponent<EnableSwitch>();
+    auto* text = row->FindDescendant("Icon")->GetComponent<UIText>();
+    auto* icon = row->FindDescendant("Icon")->GetComponent<lark::UIImage>();
+    auto* glow = row->FindDescendant("Glow")->GetComponent<lark::UIImage>();
+    EXPECT_EQ(sw->type, EnableSwitch::DataField::MuteMusicButton);
+    ASSERT_EQ(sw->enabledStateComponents, (std::vector<lark::Component*>{text, glow}));
+
+    row->SetActive(true);  // nothing published yet: the disabled state
+    EXPECT_FALSE(text->enabled());
+    EXPECT_FALSE(glow->enabled());
+    EXPECT_TRUE(icon->enabled()) << "only the named component of the icon switches";
+    EnableSwitch::UpdateUiElement(EnableSwitch::DataField::MuteMusicButton, true);
+    EXPECT_TRUE(text->enabled());
+    EXPECT_TRUE(glow->enabled());
+
+    // A type the object does not have is named in the error.
+    try {
+        library.Parse(R"({ "object": { "name": "Row", "children": [
+            { "name": "Icon", "id": "icon", "components": [ { "type": "UIImage" } ] },
+            { "name": "Switch", "components": [ { "type": "EnableSwitch",
+                "enabledStateComponents": [ "icon:UIText" ] } ] } ] } })",
+                      "ui/bad.json");
+        ADD_FAILURE() << "a missing component was accepted";
+    } catch (const lark::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("has no component of type 'UIText'"), std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("enabledStateComponents"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

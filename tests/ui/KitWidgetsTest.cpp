@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/SilentAudioPlayer.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/audio/GameSounds.h"
+#include "game/ui/UiSetup.h"
 #include "game/ui/widgets/AudioUITriggers.h"
 #include "game/ui/widgets/ColorVariants.h"
 #include "game/ui/widgets/ScrollWidgets.h"
@@ -257,6 +259,14 @@ TEST(QuenbyAudioUITriggerTest, PlaysTheEventOfItsTypeOrOffWhileDisabled) {
     trigger->type = static_cast<T>(42);
     trigger->PlayAudio();
     EXPECT_TRUE(log.Contains("Unhandled audio type!"));
+
+    // Content names the type as triggerType ("type" names the component).
+    RegisterUiContent();
+    lark::ContentLibrary library;
+    auto authored = library.Parse(
+        R"({ "object": { "name": "Arrow", "components": [ { "type": "QuenbyAudioUITrigger", "triggerType": 2 } ] } })",
+        "ui/arrow.json");
+    EXPECT_EQ(authored->GetComponent<QuenbyAudioUITrigger>()->type, T::Tick);
     lark::AudioPlayer::SetCurrent(nullptr);
 }
 

@@ -1,16 +1,26 @@
 // Localised text labels on their text element: the language's font override (face and size
-// share, and back again), full upper-casing, rich text, and link rows.
+// share, and back again), full upper-casing, rich text, link rows and picture rows.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <regex>
 
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
 #include "engine/platformsvc/PlatformServices.h"
+#include "engine/render/Text.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/ui/Graphic.h"
+#include "game/loc/FontOverride.h"
 #include "game/loc/LocManager.h"
+#include "game/ui/LocTextLook.h"
+#include "game/ui/LocalisedImageSwitch.h"
 #include "game/ui/LocalisedURLOpener.h"
 #include "game/ui/UILocLabelText.h"
 #include "tests/loc/LocTestSupport.h"
@@ -27,8 +37,15 @@ protected:
         for (int i = 0; i < LocLanguageCount; ++i) link += "\thttps://larkmoor.example/" + std::to_string(i);
         std::string empty = "Empty";
         for (int i = 0; i < LocLanguageCount; ++i) empty += "\t";
+        // Pictures: English and French share one, Japanese has its own, Korean names a missing
+        // one and the rest leave the cell empty.
+        std::string picture = "Picture\tlogo/en.png\tlogo/en.png";
+        for (int i = 2; i < LocLanguageCount; ++i)
+            picture += i == ToIndex(LocLanguages::Japanese) ? "\tlogo/ja.png"
+                       : i == ToIndex(LocLanguages::Korean) ? "\tlogo/none.png"
+                                                            : "\t";
         assets.WriteTable(Lines({Row("KEY", "h"), SameRow("Casing", "éßж gut"), link, empty,
-                                 SameRow("Rich", "<b>[0]</b> <sprite=star>")}));
+                                 SameRow("Rich", "<b>[0]</b> <sprite=star>"), picture}));
         loc = std::make_unique<LocManager>(assets.Root(), store);
         loc->Start(LocLanguages::English);
     }
@@ -144,6 +161,87 @@ TEST_F(LocalisedLabelsTest, LinkRowsOpenTheLanguagesLinkOrTheFallback) {
     EXPECT_EQ(urls.opened(),
               (std::vector<std::string>{"https://larkmoor.example/0", "https://larkmoor.example/8",
                                         "https://larkmoor.example/fallback"}));
+}
+
+TEST_F(LocalisedLabelsTest, PictureRowsShowTheLanguagesPictureOrTheDesignedOne) {
+    std::filesystem::create_directories(assets.Root() + "/logo");
+    lark::Texture(4, 2, {255, 0, 0, 255}).WritePng(assets.Root() + "/logo/en.png");
+    lark::Texture(3, 3, {0, 0, 255, 255}).WritePng(assets.Root() + "/logo/ja.png");
+    struct ContentRoot {
+        std::string shipped = lark::ContentLibrary::Global().root();
+        explicit ContentRoot(const std::string& _root) { lark::ContentLibrary::Global().SetRoot(_root); }
+        ~ContentRoot() { lark::ContentLibrary::Global().SetRoot(shipped); }
+    } root(assets.Root());
+
+    lark::GameObject* o = runtime.scene().CreateObject("Logo");
+    o->SetActive(false);
+    auto* image = o->AddComponent<lark::UIImage>();
+    image->texture = std::make_shared<lark::Texture>(1, 1);  // the designed picture
+    auto* sw = o->AddComponent<LocalisedImageSwitch>();
+    sw->key = "Picture";
+    o->SetActive(true);
+    runtime.RunFrames(1, 1.0 / 60);
+    ASSERT_TRUE(image->overrideTexture);
+    EXPECT_EQ(image->overrideTexture->Width(), 4);
+    EXPECT_EQ(sw->loadedImage(), image->overrideTexture.get());
+
+    const lark::Texture* english = sw->loadedImage();
+    loc->SetLanguage(LocLanguages::French);
+    EXPECT_EQ(sw->loadedImage(), english) << "the same picture is not loaded again";
+    loc->SetLanguage(LocLanguages::Japanese);
+    ASSERT_TRUE(image->overrideTexture);
+    EXPECT_EQ(image->overrideTexture->Width(), 3);
+    loc->SetLanguage(LocLanguages::German);  // an empty cell: the designed picture
+    EXPECT_FALSE(image->overrideTexture);
+    EXPECT_FALSE(sw->loadedImage());
+    {
+        lark::ScopedLogCapture log;
+        loc->SetLanguage(LocLanguages::Korean);
+        EXPECT_FALSE(image->overrideTexture);
+        EXPECT_TRUE(log.Contains("LocalisedImageSwitch on 'Logo': no picture at"));
+        EXPECT_TRUE(log.Contains("logo/none.png"));
+    }
+    EXPECT_EQ(image->texture->Width(), 1) << "the designed picture is kept";
+}
+
+std::string ShippedAssets() {
+    if (const char* env = std::getenv("LARKMOOR_ASSETS"); env && *env) return env;
+    return std::string(LARKMOOR_SOURCE_DIR) + "/assets";
+}
+
+// The shipped rows the title and the locked sketchbook show, in every language: the logo row
+// names a picture that is there, and the rich row draws its icon with every glyph provided.
+TEST(ShippedLocalisedRows, EveryLanguageHasItsLogoAndItsRichRowDrawsWhole) {
+    lark::MemorySettingsStore store;
+    LocManager loc(ShippedAssets(), store);
+    lark::FontLibrary fonts;
+    // A row by its key in a given language (a LocIDs value is a row number).
+    auto cell = [&](const char* _key, LocLanguages _language) {
+        const int row = loc.RowOfKey(_key);
+        EXPECT_GT(row, 0) << _key;
+        return loc.Get(static_cast<LocIDs>(row), _language);
+    };
+    for (LocLanguages language : AllLocLanguages()) {
+        const std::string name(LocLanguageName(language));
+        const std::string logo = cell("TitleLogo", language);
+        EXPECT_TRUE(std::filesystem::is_regular_file(ShippedAssets() + "/" + logo)) << name << ": " << logo;
+
+        const std::string rich =
+            std::regex_replace(cell("StarsStillNeeded", language), std::regex("\\[0\\]"), "4");
+        lark::TextStyle style;
+        style.language = FaceOfFamily(FontFamilyFor(language));
+        style.size = 40;
+        style.wrap = false;
+        style.richText = true;
+        const lark::TextLabel& label = fonts.Render(rich, style, 0, 0);
+        ASSERT_FALSE(label.Empty()) << name;
+        ASSERT_EQ(label.icons.size(), 1u) << name << ": " << rich;
+        EXPECT_GE(label.icons[0].x, 0) << name;
+        EXPECT_LE(label.icons[0].x + label.icons[0].size, label.width) << name;
+        const std::string plain = std::regex_replace(rich, std::regex("<[^>]*>"), "");
+        EXPECT_TRUE(fonts.GlyphsProvided(lark::FontRole::Body, style.language, plain))
+            << name << ": " << plain;
+    }
 }
 
 }  // namespace

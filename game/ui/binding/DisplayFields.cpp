@@ -87,7 +87,7 @@ void IntField::OnEnable() {
     if (state_.fieldText) RegisterDisplayField(this, state_.fieldText, type);
 }
 void IntField::Fields(lark::FieldVisitor& v) {
-    v.Field("type", type);
+    v.Field("field", type);
     v.Field("prefix", prefix);
     v.Field("suffix", suffix);
 }
@@ -107,7 +107,7 @@ void FloatField::OnEnable() {
     if (state_.fieldText) RegisterDisplayField(this, state_.fieldText, type);
 }
 void FloatField::Fields(lark::FieldVisitor& v) {
-    v.Field("type", type);
+    v.Field("field", type);
     v.Field("prefix", prefix);
     v.Field("suffix", suffix);
 }
@@ -127,7 +127,7 @@ void TimeField::OnEnable() {
     if (state_.text) RegisterDisplayField(this, state_.text, type);
 }
 void TimeField::Fields(lark::FieldVisitor& v) {
-    v.Field("type", type);
+    v.Field("field", type);
 }
 
 void TextFieldNoLoc::UpdateField(const std::string& _value) {
@@ -145,7 +145,7 @@ void TextFieldNoLoc::OnEnable() {
     if (state_.uiText) RegisterDisplayField(this, state_.uiText, type);
 }
 void TextFieldNoLoc::Fields(lark::FieldVisitor& v) {
-    v.Field("type", type);
+    v.Field("field", type);
 }
 
 // --- TextField: a localised label ----------------------------------------------------------
@@ -171,7 +171,7 @@ void TextField::OnEnable() {
     if (state_.uiLoctextlabel) RegisterDisplayField(this, state_.uiLoctextlabel, type);
 }
 void TextField::Fields(lark::FieldVisitor& v) {
-    v.Field("type", type);
+    v.Field("field", type);
 }
 
 // --- EnableSwitch ----------------------------------------------------------------------------
@@ -223,8 +223,9 @@ void EnableSwitch::PlayWhenEnabled(const AnimSwitchSpec& _spec) {
 }
 
 void EnableSwitch::Fields(lark::FieldVisitor& v) {
-    v.Field("type", type);
+    v.Field("field", type);
     v.Objects("enabledStateObjects", enabledStateObjects);
+    v.ComponentRefs("enabledStateComponents", enabledStateComponents, [](lark::Component*) { return true; });
     v.Objects("disabledStateObjects", disabledStateObjects);
     v.Records("enabledStateAnimations", enabledStateAnimations);
     v.Records("disabledStateAnimations", disabledStateAnimations);
@@ -274,7 +275,7 @@ void ColourField::OnEnable() {
 }
 
 void ColourField::Fields(lark::FieldVisitor& v) {
-    v.Field("type", type);
+    v.Field("field", type);
     v.Field("fieldType", fieldType);
 }
 
@@ -300,7 +301,7 @@ void AnimationField::OnDisable() {
     UnRegisterDisplayField(this, type);
 }
 void AnimationField::Fields(lark::FieldVisitor& v) {
-    v.Field("type", type);
+    v.Field("field", type);
 }
 
 // --- GenericField ----------------------------------------------------------------------------
@@ -323,7 +324,7 @@ void GenericField::OnEnable() {
     RegisterDisplayField(this, &gameObjects, type);
 }
 void GenericField::Fields(lark::FieldVisitor& v) {
-    v.Field("type", type);
+    v.Field("field", type);
     v.Objects("gameObjects", gameObjects);
 }
 

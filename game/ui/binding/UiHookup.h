@@ -143,7 +143,7 @@ public:
     using FieldSet = std::vector<FieldType>;
     using Action = std::function<void(FieldType)>;
 
-    // The id this display shows (authored).
+    // The id this display shows; authored as "field", since "type" names the component in content.
     DataField type{};
 
     virtual void UpdateField(const DataType& value) = 0;

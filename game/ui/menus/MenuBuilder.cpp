@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonReader.h"
 #include "engine/render/Texture.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/Game.h"
 #include "game/loc/LocManager.h"
+#include "game/ui/LocalisedImageSwitch.h"
 #include "game/ui/LocalisedURLOpener.h"
 #include "game/ui/UILocLabelText.h"
 #include "game/ui/binding/DisplayFields.h"
@@ -373,10 +375,16 @@ void BuildMainMenu(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     Adapt(card, At({0.5f, 0.3f}, {0, 0}, {900, 460}), At({0.5f, 0.33f}, {0, 0}, {1100, 420}));
     PaletteVariant<ImageColorVariant>(card, ColorVariantCategories::RarityColorTypes, s.card);
     card->GetComponent<lark::UIImage>()->raycastTarget = false;
-    lark::UIText* name = _k.Label(card, "GameName", "Larkmoor", FontRole::Display, 170, s.ink);
-    Put(name->gameObject(), Inset(40, 40, 40, 150));
-    name->gameObject()->AddComponent<lark::UIShadow>()->distance = {6, 8};
-    PaletteVariant<TextColorVariant>(name->gameObject(), ColorVariantCategories::GemColorTypes, s.ink);
+    // The logo: the game's name as each language writes it.
+    GameObject* logo = _k.Node(card, "GameName");
+    Put(logo, Inset(40, 40, 40, 150));
+    auto* logoImage = logo->AddComponent<lark::UIImage>();
+    logoImage->texturePath = lark::ContentLibrary::Global().PathOf("ui/logo/English.png");
+    logoImage->preserveAspect = true;
+    logoImage->raycastTarget = false;
+    auto* logoSwitch = logo->AddComponent<LocalisedImageSwitch>();
+    logoSwitch->imageToSwitch = logoImage;
+    logoSwitch->SetKey("TitleLogo");
     MenuIcon* pencil = _k.Icon(card, "Pencil", MenuIconKind::Pencil, s.coin);
     Put(pencil->gameObject(), At({0.5f, 1}, {-110, -40}, {110, 110}));
     MenuIcon* star = _k.Icon(card, "Star", MenuIconKind::Star, s.star);
@@ -391,6 +399,8 @@ void BuildMainMenu(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     label->forceUpperCase = true;
     Put(label->gameObject(), Inset(40, 16, 40, 16));
     label->gameObject()->AddComponent<lark::UIOutline>()->width = 4;
+    PaletteVariant<TextColorVariant>(label->gameObject(), ColorVariantCategories::GemColorTypes,
+                                     s.buttonText);
     auto* pulse = prompt->AddComponent<lark::Animator>();
     pulse->AddState(
         State("Pulse", 1.4f, true, {Track(lark::AnimProperty::Scale, {{0, 1}, {0.7f, 1.06f}, {1.4f, 1}})}));
@@ -890,8 +900,6 @@ void MuteSwitch(GameObject* _row, MenuIcon* _icon, EnableSwitchDataField _id) {
     // The crossed icon while muted.
     auto* sw = _row->AddComponent<EnableSwitch>();
     sw->type = _id;
-    sw->enabledStateComponents.push_back(nullptr);
-    sw->enabledStateComponents.clear();
     GameObject* cross = _icon->gameObject()->scene()->CreateObject("Muted", _icon->gameObject());
     cross->AddComponent<lark::RectTransform>()->Stretch();
     auto* c = cross->AddComponent<MenuIcon>();

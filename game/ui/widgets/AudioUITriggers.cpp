@@ -63,7 +63,7 @@ void QuenbyAudioUITrigger::StopAudio(std::string_view _name) {
 }
 
 void QuenbyAudioUITrigger::Fields(lark::FieldVisitor& v) {
-    v.Field("type", type);
+    v.Field("triggerType", type);  // "type" names the component in content
     v.Field("customString", customString);
     v.Field("disabled", disabled);
 }
