@@ -47,6 +47,7 @@
 #include "game/ui/binding/DisplayFields.h"
 #include "game/ui/hud/SaveNotice.h"
 #include "game/ui/hud/ScreenKit.h"
+#include "game/ui/menus/MenuScreens.h"
 
 namespace larkmoor_app {
 
@@ -449,6 +450,11 @@ void AddReportSections(Systems& s, Platform& p, const Larkmoor::LocManager& loc)
             {"comingSoonShowing", Larkmoor::ComingSoonNotice::AnyShowing(s.rt.scene())},
             {"soundsStarted",
              lark::AudioPlayer::Current() ? lark::AudioPlayer::Current()->TotalPlayCount() : 0},
+            {"quickPlay",
+             {{"season", Larkmoor::PNL_GameSelect::quickPlaySeasonIndex},
+              {"sketchbook", Larkmoor::PNL_GameSelect::quickPlaySketchbookIndex},
+              {"level", Larkmoor::PNL_GameSelect::quickPlayLevelIndex},
+              {"number", Larkmoor::PNL_GameSelect::QuickPlayLevel()}}},
             {"controls", controls}};
     });
 }

@@ -12,11 +12,13 @@
 #include "game/rewards/BackKeyRules.h"
 #include "game/rewards/EorScreen.h"
 #include "game/rewards/PNL_EOR.h"
+#include "game/round/RoundLinks.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/hud/HudScreen.h"
 #include "game/ui/hud/PNL_HUD.h"
 #include "game/ui/hud/SaveNotice.h"
+#include "game/ui/hud/ScreenKit.h"
 #include "game/ui/menus/MenuBuilder.h"
 #include "game/ui/menus/MenuScreens.h"
 #include "game/ui/menus/MenuServices.h"
@@ -61,6 +63,34 @@ void ConnectMenuServices(const std::string& dataDir) {
     s.quit = [] { quitRequested = true; };
 }
 
+// The round flow and the in-level screens reach the menus through these: the hub's quick-play
+// position follows the levels played, the season select steps on after the last level of a
+// season, the level select opens on the page of the level left, the currency bar's stars.
+void ConnectMenuLinks() {
+    RoundLinks::Hooks& round = RoundLinks::hooks();
+    round.recordQuickPlay = [] { PNL_GameSelect::SetQuickPlay(); };
+    round.seasonSelectNextSeason = [] {
+        if (PNL_SeasonSelect::Inst) PNL_SeasonSelect::Inst->NextSeason();
+    };
+    ScreenLinks::advanceQuickPlay = [] { PNL_GameSelect::IncrementQuickPlay(); };
+    ScreenLinks::goToCurrentLevelPage = [] {
+        if (PNL_LevelSelect::Inst) PNL_LevelSelect::Inst->GoToCurrent();
+    };
+    ScreenLinks::setCurrencyStarsShown = [](bool _shown) {
+        if (PNL_Currency::Inst && PNL_Currency::Inst->starDisplay)
+            PNL_Currency::Inst->starDisplay->SetActive(_shown);
+    };
+    // The navigation bar over the end-of-round screen.
+    PNL_Nav::hooks.eorActive = [] { return PNL_EOR::Active; };
+    PNL_Nav::hooks.toggleAnims = [menus = PNL_Nav::hooks.toggleAnims](PanelID _id, bool _on) {
+        if (_id == PanelID::EOR) {
+            if (PNL_EOR::Inst) PNL_EOR::Inst->ToggleAnims(_on);
+        } else if (menus) {
+            menus(_id, _on);
+        }
+    };
+}
+
 // The cover that level changes fade through, over every screen; the eraser tutorial darkens
 // the game with it. Last under the canvas, so it is drawn on top.
 void BuildScreenFader(lark::Scene& _scene, lark::GameObject* _canvas) {
@@ -84,6 +114,7 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
     ConnectMenuServices(dataDir);
     lark::GameObject* root =
         BuildMenuCanvas(scene, nullptr, MenuStyle::Load(assetRoot), MenuLayout::Load(assetRoot));
+    ConnectMenuLinks();  // after the menus set their own
 
     BuildHud(scene, root);
     BuildEor(scene, root);

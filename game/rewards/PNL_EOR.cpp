@@ -30,6 +30,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/binding/DisplayFields.h"
 #include "game/ui/hud/ScreenKit.h"
+#include "game/ui/panels/Nav.h"
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/Popups.h"
 
@@ -206,6 +207,9 @@ void PNL_EOR::SetCollectedText() const {
 
 void PNL_EOR::PrepareEor(int _stars, int _coins, bool _reset) {
     Active = true;
+    // The bar was set up as the screen opened, before it counted as active: its home and
+    // settings buttons give way to the screen's own.
+    if (PNL_Nav::Inst) PNL_Nav::Inst->Refresh();
     if (_reset) {
         starsShown = 0;
         coinsShown = 0;

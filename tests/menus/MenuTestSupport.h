@@ -116,6 +116,7 @@ protected:
         MenuServices::Reset();
         PNL_SketchbookSelect::lockedPopupShown = false;
         PNL_SeasonSelect::SelectedIndex = 0;
+        PNL_GameSelect::ResetQuickPlay();
         ButtonWithCooldown::ForceReset();
         SuperButton::cooldownEndTime = 0;  // each test's clock starts again
         lark::ContentLibrary::Global().SetRoot(AssetRoot());

@@ -158,7 +158,7 @@ void PNL_GameSelect::Awake() {
         for (lark::Animator* a : anims)
             if (a && a != miniGameAnim) a->SetEnabled(false);
     }));
-    if (GameInst()) SetQuickPlay();
+    if (GameInst() && !quickPlayRecorded) SetQuickPlay();
 }
 
 void PNL_GameSelect::OnDestroy() {
@@ -175,6 +175,12 @@ void PNL_GameSelect::SetQuickPlay() {
     quickPlaySeasonIndex = g->CurrentSeasonIndex();
     quickPlaySketchbookIndex = g->CurrentSketchbookIndex();
     quickPlayLevelIndex = g->CurrentLevelIndex;
+    quickPlayRecorded = true;
+}
+
+void PNL_GameSelect::ResetQuickPlay() {
+    quickPlaySeasonIndex = quickPlaySketchbookIndex = quickPlayLevelIndex = 0;
+    quickPlayRecorded = false;
 }
 
 void PNL_GameSelect::IncrementQuickPlay() {
@@ -183,6 +189,7 @@ void PNL_GameSelect::IncrementQuickPlay() {
     const int levels = static_cast<int>(g->CurrentSketchbook().levelSegments.size());
     const int books = static_cast<int>(g->CurrentSketchbookDefinitions().size());
     const int seasons = static_cast<int>(g->seasonDefinitions.size());
+    quickPlayRecorded = true;
     if (quickPlayLevelIndex < levels - 1) {
         ++quickPlayLevelIndex;
     } else if (quickPlaySketchbookIndex < books - 1) {
@@ -206,19 +213,31 @@ void PNL_GameSelect::OnEnable() {
     StartRoutine(WaitThen([] { return GameInst() != nullptr; }, [this] { Refresh(); }));
 }
 
+namespace {
+struct QuickPlayTarget {
+    const SketchbookDefinition* book = nullptr;
+    const LevelTemplate* level = nullptr;
+};
+
+QuickPlayTarget FindQuickPlayTarget(const Game& _g) {
+    QuickPlayTarget t;
+    const int season = PNL_GameSelect::quickPlaySeasonIndex;
+    if (season < 0 || season >= static_cast<int>(_g.seasonDefinitions.size())) return t;
+    const auto& books = _g.seasonDefinitions[static_cast<size_t>(season)].sketchbookDefinitions;
+    const int book = PNL_GameSelect::quickPlaySketchbookIndex;
+    if (book < 0 || book >= static_cast<int>(books.size())) return t;
+    t.book = &books[static_cast<size_t>(book)];
+    const int level = PNL_GameSelect::quickPlayLevelIndex;
+    if (level >= 0 && level < static_cast<int>(t.book->levelSegments.size()))
+        t.level = &t.book->levelSegments[static_cast<size_t>(level)];
+    return t;
+}
+}  // namespace
+
 void PNL_GameSelect::Refresh() {
     Game* g = GameInst();
     if (levelNumberText) levelNumberText->SetText(std::to_string(QuickPlayLevel()));
-    const LevelTemplate* level = nullptr;
-    if (quickPlaySeasonIndex >= 0 && quickPlaySeasonIndex < static_cast<int>(g->seasonDefinitions.size())) {
-        const auto& books =
-            g->seasonDefinitions[static_cast<size_t>(quickPlaySeasonIndex)].sketchbookDefinitions;
-        if (quickPlaySketchbookIndex >= 0 && quickPlaySketchbookIndex < static_cast<int>(books.size())) {
-            const auto& levels = books[static_cast<size_t>(quickPlaySketchbookIndex)].levelSegments;
-            if (quickPlayLevelIndex >= 0 && quickPlayLevelIndex < static_cast<int>(levels.size()))
-                level = &levels[static_cast<size_t>(quickPlayLevelIndex)];
-        }
-    }
+    const LevelTemplate* level = FindQuickPlayTarget(*g).level;
     if (playButtonImage) {
         const int env = static_cast<int>(level ? ReadLevelInfo(level->path).environment : Environment::Metro);
         const std::string sprite = env < static_cast<int>(playButtonEnvironmentSprites.size())
@@ -253,6 +272,21 @@ void PNL_GameSelect::Update() {
 }
 
 void PNL_GameSelect::BtnOpenCurrentLevel() {
+    // The level after a finished one may still be locked (its sketchbook wants more stars):
+    // the hub leads where finishing that level led, never into a locked level.
+    if (Game* g = GameInst()) {
+        const QuickPlayTarget target = FindQuickPlayTarget(*g);
+        const bool bookLocked = target.book && !target.book->Unlocked;
+        if (bookLocked || (target.level && !target.level->Unlocked)) {
+            g->SetCurrentSeasonIndex(quickPlaySeasonIndex);
+            g->SetCurrentSketchbookIndex(quickPlaySketchbookIndex);
+            g->CurrentLevelIndex = quickPlayLevelIndex;
+            const PanelID to = bookLocked ? PanelID::SketchbookSelect : PanelID::LevelSelect;
+            if (PanelManager* p = Panels()) p->SwitchToScreen(PanelID::GameSelect, to);
+            if (!bookLocked && PNL_LevelSelect::Inst) PNL_LevelSelect::Inst->GoToCurrent();
+            return;
+        }
+    }
     if (PanelManager* p = Panels()) p->SwitchToScreen(PanelID::GameSelect, PanelID::HUD);
     MenuServices& services = MenuServices::Get();
     if (services.startQuickPlay)

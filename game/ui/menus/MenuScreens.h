@@ -95,9 +95,14 @@ public:
     static inline int quickPlaySeasonIndex = 0;
     static inline int quickPlaySketchbookIndex = 0;
     static inline int quickPlayLevelIndex = 0;
+    // Set once a round or a finished level has placed the position: a hub created after that
+    // (panels wake when first shown) keeps it instead of taking the current level again.
+    static inline bool quickPlayRecorded = false;
 
     static void SetQuickPlay();
     static void IncrementQuickPlay();
+    // Back to the start of a run: position 0, nothing recorded.
+    static void ResetQuickPlay();
     // Display number of the quick-play level (its number within its season).
     static int QuickPlayLevel();
     void ToggleAnims(bool _on);

@@ -46,12 +46,19 @@ void PNL_Nav::Awake() {
 void PNL_Nav::Show(NavMenuPanel* _nav) {
     state_.prevNavMenuPanel = CurrentNavMenuPanel;
     CurrentNavMenuPanel = _nav;
-    if (!_nav) return;
+    Refresh();
+}
+
+void PNL_Nav::Refresh() {
+    const NavMenuPanel* nav = CurrentNavMenuPanel;
     const bool eor = Ask(hooks.eorActive);
-    SetActive(homeButton, _nav->showHomeButton && !eor);
-    SetActive(coinBoostButton, _nav->showCoinBoostButton && !eor);
-    SetActive(settingsButton, _nav->showSettingsButton && !eor);
-    SetActive(backButton, _nav->showBackButton);
+    // Over the end-of-round screen (which may come before any screen set the bar up) its own
+    // buttons take the place of these.
+    if (!nav && !eor) return;
+    SetActive(homeButton, nav && nav->showHomeButton && !eor);
+    SetActive(coinBoostButton, nav && nav->showCoinBoostButton && !eor);
+    SetActive(settingsButton, nav && nav->showSettingsButton && !eor);
+    if (nav) SetActive(backButton, nav->showBackButton);
 }
 
 void PNL_Nav::Update() {

@@ -62,12 +62,17 @@ public:
     static inline Hooks hooks;
 
     void Show(NavMenuPanel* _navMenuPanel);
+    // Applies the current screen's flags again (the end-of-round screen became active after
+    // the bar was shown for it).
+    void Refresh();
     void BtnHome();
     void BtnSettings();
     void BtnPencils();
     void BtnBack();
 
     void Awake() override;
+    // The bar shown again keeps to what the screens under it allow now.
+    void OnEnable() override { Refresh(); }
     void Update() override;
     void Fields(lark::FieldVisitor& v) override;
 
