@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/Game.h"
 #include "game/minigames/MinigameScreens.h"
 #include "game/rewards/BackKeyRules.h"
@@ -47,6 +48,48 @@ public:
         if (paper->activeSelf() == levelShowing) paper->SetActive(!levelShowing);
     }
 };
+
+// The banner advert's strip along the bottom: the screens are laid out above it and the
+// bottom viewport bar fills it (in the level's colours) behind the advert.
+class BannerRoom : public lark::Component {
+    LARK_COMPONENT(BannerRoom)
+public:
+    lark::RectTransform* bottomBar = nullptr;
+    void LateUpdate() override {
+        auto* canvas = GetComponent<lark::Canvas>();
+        lark::UISystem* ui = lark::UISystem::Current();
+        if (!canvas || !ui) return;
+        const lark::Vec2 screen = ui->ScreenSize();
+        canvas->bottomInset = AdManager::BannerRoom(screen);
+        if (!bottomBar) return;
+        const float scale = canvas->ScaleFor({screen.x, std::max(1.0f, screen.y - canvas->bottomInset)});
+        bottomBar->sizeDelta.y = canvas->bottomInset / scale;
+        bottomBar->gameObject()->SetActive(canvas->bottomInset > 0);
+    }
+};
+
+// Letterbox bars at the screen's edges, coloured for the level's environment; the bottom one
+// is the banner's room. Metro, Outdoor, Construction, Medieval, Space, Winter, FourthJuly.
+lark::RectTransform* BuildViewportBars(lark::Scene& _scene, lark::GameObject* _canvas) {
+    lark::GameObject* o = _scene.CreateObject("ViewportBars", _canvas);
+    o->AddComponent<lark::RectTransform>()->Stretch();
+    auto* bars = o->AddComponent<ViewportBars>();
+    bars->colorPerEnvironment = {{0.80f, 0.80f, 0.78f, 1}, {0.78f, 0.84f, 0.72f, 1}, {0.86f, 0.80f, 0.66f, 1},
+                                 {0.80f, 0.76f, 0.70f, 1}, {0.26f, 0.25f, 0.36f, 1}, {0.82f, 0.87f, 0.92f, 1},
+                                 {0.84f, 0.78f, 0.82f, 1}};
+    lark::GameObject* bottom = _scene.CreateObject("Bottom", o);
+    auto* rt = bottom->AddComponent<lark::RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 0};
+    rt->sizeDelta = {0, 0};
+    auto* image = bottom->AddComponent<lark::UIImage>();
+    image->color = MenuStyle::Current().paper;
+    image->raycastTarget = false;
+    bars->barRenderers = {image};
+    bottom->SetActive(false);
+    return rt;
+}
 
 bool quitRequested = false;
 void ConnectMenuServices(const std::string& dataDir) {
@@ -134,6 +177,7 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
     BuildSaveNotice(scene, root);  // over every screen
 
     root->AddComponent<PaperBehindMenus>()->paper = root->FindDescendant("Paper");
+    root->AddComponent<BannerRoom>()->bottomBar = BuildViewportBars(scene, root);
     if (Game::Inst) {
         InstallBackKeyRules(*Game::Inst);
         InstallMinigameBackKeys(*Game::Inst);

@@ -4,12 +4,16 @@
 // adverts subscribes to what the provider reports: a reward confirmed, an advert opened, an
 // advert closed. Providers call listeners on the main thread.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 namespace lark {
 
@@ -51,6 +55,16 @@ public:
     virtual void HideBanner() = 0;
     // Loaded or loading and not hidden.
     virtual bool IsBannerShowing() const = 0;
+    // The strip a standard 320x50 banner takes along the bottom of a screen of that size
+    // (pixels): scaled to the screen's width, never more than an eighth of its height.
+    static float StandardBannerHeight(Vec2 screen) {
+        return std::min(std::round(screen.x * 50.0f / 320.0f), screen.y / 8.0f);
+    }
+    // The room to leave the banner at the bottom of the screen: kept from the moment it is
+    // asked for, so nothing jumps when it arrives.
+    virtual float BannerHeight(Vec2 screen) const {
+        return IsBannerShowing() ? StandardBannerHeight(screen) : 0;
+    }
 
     virtual void OnApplicationPause(bool paused) = 0;
 

@@ -26,8 +26,7 @@ HouseAdLayout HouseAdLayout::For(Vec2 screen) {
     const float side = std::max(44.0f, 0.11f * std::min(w, h));
     const float margin = side * 0.35f;
     l.closeButton = {w - margin - side, margin, side, side};
-    // A standard 320x50 banner scaled to the screen's width, never more than an eighth of it.
-    const float bannerHeight = std::min(std::round(w * 50.0f / 320.0f), h / 8.0f);
+    const float bannerHeight = AdsService::StandardBannerHeight(screen);
     l.banner = {0, h - bannerHeight, w, bannerHeight};
     l.title = {w * 0.1f, h * 0.30f, w * 0.8f, h * 0.12f};
     l.countdown = {w * 0.1f, h * 0.52f, w * 0.8f, h * 0.08f};

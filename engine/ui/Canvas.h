@@ -12,8 +12,20 @@ class Canvas : public Component {
 public:
     // The layout is authored for this size; the canvas scales it to the screen.
     Vec2 referenceResolution{1080, 1920};
+    // How the reference size meets a screen of another shape.
+    enum class ScreenMatch {
+        // Blend width and height by matchWidthOrHeight.
+        MatchWidthOrHeight,
+        // The whole reference size always fits: the screen's spare length, across or down,
+        // widens the canvas there, so nothing laid out for the reference falls off screen.
+        Expand,
+    };
+    ScreenMatch screenMatch = ScreenMatch::MatchWidthOrHeight;
     // 0 matches the width, 1 the height, in between blends them (logarithmically).
     float matchWidthOrHeight = 0.5f;
+    // Pixels along the bottom of the screen left to something else (a banner advert): the
+    // canvas is laid out and scaled for the screen above them.
+    float bottomInset = 0;
     // Canvases draw and take input in increasing order; the highest is on top.
     int sortOrder = 0;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Canvas.h"
@@ -47,6 +48,8 @@ void RectTransform::Fields(FieldVisitor& v) {
 
 float Canvas::ScaleFor(Vec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    if (screenMatch == ScreenMatch::Expand)
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     float lw = std::log2(screen.x / referenceResolution.x);
     float lh = std::log2(screen.y / referenceResolution.y);
     return std::exp2(Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
@@ -59,6 +62,7 @@ Rect Canvas::CanvasRectFor(Vec2 screen) const {
 
 void Canvas::Fields(FieldVisitor& v) {
     v.Field("referenceResolution", referenceResolution);
+    v.Field("screenMatch", screenMatch);
     v.Field("matchWidthOrHeight", matchWidthOrHeight);
     v.Field("sortOrder", sortOrder);
 }

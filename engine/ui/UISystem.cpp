@@ -57,6 +57,7 @@ void UISystem::Forget(const PointerHandler* handler) {
 }
 
 Vec2 UISystem::ScreenSize() const {
+    if (sizeOverride_) return *sizeOverride_;
     if (renderer_) {
         Vec2Int s = renderer_->Size();
         return {static_cast<float>(s.x), static_cast<float>(s.y)};
@@ -88,8 +89,9 @@ void UISystem::LayoutCanvas(Canvas& canvas, Vec2 screen) {
     // A canvas below another canvas is laid out as part of the outer one.
     for (GameObject* p = canvas.gameObject()->parent(); p; p = p->parent())
         if (p->GetComponent<Canvas>()) return;
-    canvas.scaleFactor_ = canvas.ScaleFor(screen);
-    Rect canvasRect = canvas.CanvasRectFor(screen);
+    const Vec2 usable{screen.x, std::max(1.0f, screen.y - std::max(0.0f, canvas.bottomInset))};
+    canvas.scaleFactor_ = canvas.ScaleFor(usable);
+    Rect canvasRect = canvas.CanvasRectFor(usable);
     LayoutNode(*canvas.gameObject(), canvasRect, {0, 0}, {1, 1}, canvas.scaleFactor_, {1, true, true},
                std::nullopt, canvas.sortOrder);
 }

@@ -44,6 +44,9 @@ public:
 
     // The screen size used when there is no renderer.
     void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+    // Lays out for this size whatever the renderer's is (layout checks of other window
+    // shapes); none goes back to the renderer's.
+    void OverrideScreenSize(std::optional<Vec2> pixels) { sizeOverride_ = pixels; }
     Vec2 ScreenSize() const;
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
     void SetFonts(FontLibrary* fonts) { fonts_ = fonts; }
@@ -71,19 +74,23 @@ public:
     // Every interactable control that is on screen (active, laid out, inside the screen).
     std::vector<UIControlInfo> ListControls(Scene& scene);
 
+    // A graphic as the last layout placed it, in draw order.
+    struct LaidOut {
+        Graphic* graphic;
+        Rect screenRect;
+        std::optional<Rect> clip;  // a scroll view's viewport it is cut to
+        float alpha;               // product of the groups above it
+        bool blocks;
+        int canvasOrder;
+    };
+    const std::vector<LaidOut>& laidOut() const { return nodes_; }
+
     static UISystem* Current();
     // A handler going away; any press or drag it holds ends without events.
     void Forget(const PointerHandler* handler);
 
 private:
-    struct Node {
-        Graphic* graphic;
-        Rect screenRect;
-        std::optional<Rect> clip;
-        float alpha;
-        bool blocks;
-        int canvasOrder;
-    };
+    using Node = LaidOut;
     struct GroupState {
         float alpha;
         bool interactable;
@@ -98,6 +105,7 @@ private:
     Renderer* renderer_;
     FontLibrary* fonts_;
     Vec2 screenSize_{1080, 1920};
+    std::optional<Vec2> sizeOverride_;
     std::vector<Node> nodes_;  // draw order, rebuilt by every layout
     std::vector<Canvas*> canvases_;
     PointerHandler* press_ = nullptr;

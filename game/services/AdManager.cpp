@@ -188,6 +188,11 @@ void AdManager::CheckForInterstitial() {
         ads->ShowInterstitial();
 }
 
+float AdManager::BannerRoom(lark::Vec2 _screen) {
+    lark::AdsService* ads = Service();
+    return bannerShowing && ads ? ads->BannerHeight(_screen) : 0;
+}
+
 void AdManager::SetBannerShown(bool shown) {
     lark::AdsService* ads = Service();
     const bool allowed = RemoteSync::BannerEnabled() || debugForceBannerOn;

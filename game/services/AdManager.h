@@ -48,6 +48,8 @@ public:
     void SetBannerShown(bool shown);
     // Re-applies the requested banner state ("BannerEnabled" may have changed).
     void UpdateBanner() { SetBannerShown(bannerShowing); }
+    // Pixels the banner takes along the bottom of a screen of that size (0 without one).
+    static float BannerRoom(lark::Vec2 _screen);
 
     // The provider's events.
     void RewardedAdSuccessful();

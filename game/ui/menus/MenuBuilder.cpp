@@ -1047,7 +1047,9 @@ lark::GameObject* BuildMenuCanvas(lark::Scene& _scene, lark::GameObject* _parent
     root->SetActive(false);
     auto* canvas = root->AddComponent<lark::Canvas>();
     canvas->referenceResolution = {1080, 1920};
-    canvas->matchWidthOrHeight = 0.5f;
+    // Every screen is laid out for the portrait phone; wider or taller windows get the spare
+    // room at the sides or the ends, never lose a control off the edge.
+    canvas->screenMatch = lark::Canvas::ScreenMatch::Expand;
     root->AddComponent<lark::RectTransform>()->Stretch();
     MenuKit kit(_scene, _style);
     GameObject* paper = kit.Node(root, "Paper");
