@@ -593,16 +593,8 @@ Rect Renderer::DrawText(FontLibrary& fonts, std::string_view text, const TextSty
     const TextLabel& label = fonts.Render(text, px, right - left, bottom - top);
     if (drawn) *drawn = &label;
     if (label.Empty()) return {};
-    float w = static_cast<float>(label.width), h = static_cast<float>(label.height);
-    float x = style.hAlign == HAlign::Left    ? left
-              : style.hAlign == HAlign::Right ? right - w
-                                              : left + (right - left - w) / 2;
-    float y = style.vAlign == VAlign::Top      ? top
-              : style.vAlign == VAlign::Bottom ? bottom - h
-                                               : top + (bottom - top - h) / 2;
-    // Whole pixels keep glyphs crisp.
-    x = std::round(x);
-    y = std::round(y);
+    const Rect placed = PlaceLabel(label, style, {left, top, right - left, bottom - top});
+    const float x = placed.x, y = placed.y, w = placed.width, h = placed.height;
     if (!discardPixels_) {
         Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
         Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

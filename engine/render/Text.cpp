@@ -670,6 +670,7 @@ void FontLibrary::Wrap(Chain& chain, int pixelSize, std::string_view text, int m
     lineStarts_.clear();
     // Lines are stretches of the text; their offsets find the rich-text spans.
     auto offsetOf = [&](std::string_view _part) { return static_cast<uint32_t>(_part.data() - text.data()); };
+    wordsBroken_ = false;
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
@@ -748,6 +749,7 @@ void FontLibrary::Wrap(Chain& chain, int pixelSize, std::string_view text, int m
                     std::string next = line + std::string(cluster);
                     if (!TrimRight(line).empty() && !fits(next, lineStart)) {
                         pushLine();
+                        wordsBroken_ = true;
                         line.assign(TrimLeft(cluster));
                         lineStart = offsetOf(TrimLeft(cluster));
                     } else {
@@ -779,16 +781,17 @@ int FontLibrary::MeasureLine(std::string_view text, FontRole role, TextLanguage 
     return LineWidth(chain, text, pixelSize);
 }
 
-int FontLibrary::FitSizeWith(Chain& chain, std::string_view text, int minSize, int maxSize, int boxWidth,
-                             int boxHeight, float lineSpacing) {
+int FontLibrary::FitSizeWith(Chain& chain, std::string_view text, int minSize, int maxSize, int wrapWidth,
+                             int fitWidth, int boxHeight, float lineSpacing, bool keepWords) {
     minSize = std::max(minSize, 1);
     maxSize = std::max(maxSize, minSize);
     auto fits = [&](int size) {
         if (!Prepare(ChainFace(chain, 0), size)) return false;
-        Wrap(chain, size, text, boxWidth, lines_);
-        if (boxWidth > 0)
+        Wrap(chain, size, text, wrapWidth, lines_);
+        if (keepWords && wordsBroken_) return false;
+        if (fitWidth > 0)
             for (size_t i = 0; i < lines_.size(); ++i)
-                if (LineWidth(chain, lines_[i], size, lineStarts_[i]) > boxWidth) return false;
+                if (LineWidth(chain, lines_[i], size, lineStarts_[i]) > fitWidth) return false;
         if (boxHeight <= 0) return true;
         LineMetrics m = Metrics(chain, FacesUsed(chain, lines_), size);
         float h = m.skip * lineSpacing * (static_cast<int>(lines_.size()) - 1) + m.height;
@@ -811,7 +814,7 @@ int FontLibrary::FitSize(std::string_view text, FontRole role, TextLanguage lang
                          int maxSize, int boxWidth, int boxHeight, float lineSpacing) {
     Chain& chain = ChainFor(role, language);
     if (!ChainFace(chain, 0)) return minSize;
-    return FitSizeWith(chain, text, minSize, maxSize, boxWidth, boxHeight, lineSpacing);
+    return FitSizeWith(chain, text, minSize, maxSize, boxWidth, boxWidth, boxHeight, lineSpacing, false);
 }
 
 TextLabel FontLibrary::Build(std::string_view markup, const TextStyle& style, float boxWidth,
@@ -830,10 +833,12 @@ TextLabel FontLibrary::Build(std::string_view markup, const TextStyle& style, fl
     } clearRich{rich_};
     int outline = std::max(0, static_cast<int>(std::lround(style.outlineWidth)));
     int wrapWidth = style.wrap && boxWidth > 0 ? std::max(1, static_cast<int>(boxWidth) - 2 * outline) : 0;
+    // A label that does not wrap still has to fit across its box.
+    const int fitWidth = boxWidth > 0 ? std::max(1, static_cast<int>(boxWidth) - 2 * outline) : 0;
     int size = style.autoSize ? FitSizeWith(chain, text, static_cast<int>(std::lround(style.minSize)),
-                                            static_cast<int>(std::lround(style.maxSize)), wrapWidth,
+                                            static_cast<int>(std::lround(style.maxSize)), wrapWidth, fitWidth,
                                             boxHeight > 0 ? static_cast<int>(boxHeight) - 2 * outline : 0,
-                                            style.lineSpacing)
+                                            style.lineSpacing, KeepsWordsWhole(style.language))
                               : std::max(1, static_cast<int>(std::lround(style.size)));
     if (!Prepare(face, size)) return label;
     Wrap(chain, size, text, wrapWidth, lines_);
@@ -1027,6 +1032,22 @@ void ReorderLeftToRightRuns(std::string_view utf8, std::string& out) {
         }
         i = runEnd;
     }
+}
+
+bool KeepsWordsWhole(TextLanguage language) {
+    // Thai writes no spaces between words: its lines break between characters.
+    return language != TextLanguage::Thai;
+}
+
+Rect PlaceLabel(const TextLabel& label, const TextStyle& style, const Rect& box) {
+    const float w = static_cast<float>(label.width), h = static_cast<float>(label.height);
+    float x = style.hAlign == HAlign::Left    ? box.x
+              : style.hAlign == HAlign::Right ? box.xMax() - w
+                                              : box.x + (box.width - w) / 2;
+    float y = style.vAlign == VAlign::Top      ? box.y
+              : style.vAlign == VAlign::Bottom ? box.yMax() - h
+                                               : box.y + (box.height - h) / 2;
+    return {std::round(x), std::round(y), w, h};
 }
 
 }  // namespace lark

@@ -62,6 +62,13 @@ struct TextLabel {
     bool Empty() const { return !texture || width == 0 || height == 0; }
 };
 
+// Whether auto-size shrinks a label rather than break one of its words across lines.
+bool KeepsWordsWhole(TextLanguage language);
+
+// Where a rendered label lands in a box (both in pixels), aligned as the style says and on
+// whole pixels so glyphs stay crisp.
+Rect PlaceLabel(const TextLabel& label, const TextStyle& style, const Rect& box);
+
 class FontLibrary {
 public:
     // Roots are searched recursively for font files. Capacity bounds the label cache.
@@ -154,8 +161,10 @@ private:
     LineMetrics Metrics(Chain& chain, uint32_t faces, int pixelSize);
     void Wrap(Chain& chain, int pixelSize, std::string_view text, int maxWidth,
               std::vector<std::string>& lines);
-    int FitSizeWith(Chain& chain, std::string_view text, int minSize, int maxSize, int boxWidth,
-                    int boxHeight, float lineSpacing);
+    // Wraps at wrapWidth (0: only at line breaks) and fits every line within fitWidth; with
+    // keepWords a size that has to break a word counts as not fitting.
+    int FitSizeWith(Chain& chain, std::string_view text, int minSize, int maxSize, int wrapWidth,
+                    int fitWidth, int boxHeight, float lineSpacing, bool keepWords);
     TextLabel Build(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight);
     std::string FindFile(std::string_view fileName) const;
 
@@ -177,6 +186,7 @@ private:
     std::vector<std::string> lines_;
     std::vector<uint32_t> lineStarts_;  // where each line of the last Wrap starts in its text
     RichText rich_;                     // the markup of the label being built, while it is
+    bool wordsBroken_ = false;          // the last Wrap broke a word between its characters
     std::vector<Run> runs_;
     std::vector<uint32_t> order_;
     std::string scratch_;

@@ -132,32 +132,45 @@ void UIRawImage::Fields(FieldVisitor& v) {
     v.Field("uvHeight", uvRect.height);
 }
 
-void UIText::Draw(const UIDrawContext& ctx) {
-    if (!ctx.renderer || !ctx.fonts || text.empty()) return;
-    Color c = WithAlpha(Mul(EffectiveColor(), ctx.tint), ctx.alpha);
-    if (c.a <= 0.001f) return;
-    const float scale = ctx.scale.y;
+TextStyle UIText::StyleFor(Vec2 scale, Color color) const {
     TextStyle style;
     style.role = role;
     style.language = Face();
     style.richText = RichText();
-    style.size = fontSize * scale;
-    style.autoSize = autoSize;
-    style.minSize = minSize * scale;
-    style.maxSize = maxSize * scale;
+    style.size = fontSize * scale.y;
+    style.autoSize = autoSize || shrinkToFit;
+    style.minSize = (autoSize ? minSize : std::min(minSize, fontSize)) * scale.y;
+    style.maxSize = (autoSize ? maxSize : fontSize) * scale.y;
     style.wrap = wrap;
     style.hAlign = hAlign;
     style.vAlign = vAlign;
-    style.color = c;
+    style.color = color;
     style.lineSpacing = lineSpacing;
     if (auto* outline = GetComponent<UIOutline>()) {
-        style.outlineWidth = outline->width * scale;
-        style.outlineColor = WithAlpha(outline->effectColor, ctx.alpha);
+        style.outlineWidth = outline->width * scale.y;
+        style.outlineColor = outline->effectColor;
     }
+    return style;
+}
+
+Rect UIText::Measure(FontLibrary& fonts, const Rect& box, Vec2 scale) const {
+    if (text.empty()) return {};
+    const TextStyle style = StyleFor(scale, EffectiveColor());
+    const TextLabel& label = fonts.Render(text, style, box.width, box.height);
+    if (label.Empty()) return {};
+    return PlaceLabel(label, style, box);
+}
+
+void UIText::Draw(const UIDrawContext& ctx) {
+    if (!ctx.renderer || !ctx.fonts || text.empty()) return;
+    Color c = WithAlpha(Mul(EffectiveColor(), ctx.tint), ctx.alpha);
+    if (c.a <= 0.001f) return;
+    TextStyle style = StyleFor(ctx.scale, c);
+    style.outlineColor = WithAlpha(style.outlineColor, ctx.alpha);
     if (auto* shadow = GetComponent<UIShadow>()) {
         TextStyle s = style;
-        s.color = WithAlpha(shadow->effectColor, ctx.alpha);
-        s.outlineWidth = 0;
+        // The outline stays (in the shadow's colour) so both settle on the same size.
+        s.color = s.outlineColor = WithAlpha(shadow->effectColor, ctx.alpha);
         Rect box = ctx.screenRect;
         box.x += shadow->distance.x * ctx.scale.x;
         box.y += shadow->distance.y * ctx.scale.y;
@@ -182,6 +195,7 @@ void UIText::Fields(FieldVisitor& v) {
     v.Field("autoSize", autoSize);
     v.Field("minSize", minSize);
     v.Field("maxSize", maxSize);
+    v.Field("shrinkToFit", shrinkToFit);
     v.Field("wrap", wrap);
     v.Field("hAlign", hAlign);
     v.Field("vAlign", vAlign);

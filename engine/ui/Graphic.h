@@ -103,6 +103,9 @@ public:
     float fontSize = 40;
     bool autoSize = false;
     float minSize = 16, maxSize = 72;
+    // Text that would not fit its box at fontSize is drawn smaller (down to minSize) rather
+    // than spilling over its neighbours; text that fits keeps fontSize.
+    bool shrinkToFit = true;
     bool wrap = true;
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Middle;
@@ -120,6 +123,9 @@ public:
 
     // The area the text covered when it was last drawn (pixels).
     const Rect& drawnRect() const { return drawnRect_; }
+    // The area it would cover drawn in that box (pixels) at that scale (pixels per canvas
+    // unit), found without drawing: what layout checks compare with the box.
+    Rect Measure(FontLibrary& fonts, const Rect& box, Vec2 scale) const;
 
     void Draw(const UIDrawContext& context) override;
     void Fields(FieldVisitor& v) override;
@@ -129,6 +135,7 @@ protected:
     virtual bool RichText() const { return false; }
 
 private:
+    TextStyle StyleFor(Vec2 scale, Color color) const;
     static inline TextLanguage language_ = TextLanguage::Latin;
     std::optional<TextLanguage> face_;
     Rect drawnRect_;

@@ -251,5 +251,19 @@ TEST(TextFallback, MixedLabelIsRenderedOnce) {
     EXPECT_EQ(fonts.CacheMisses(), misses);
 }
 
+// A word too long for the box at the largest size: auto-size shrinks it onto one line rather
+// than break it between its letters.
+TEST(TextFit, ShrinksRatherThanBreakAWord) {
+    TextStyle style;
+    style.role = FontRole::Display;
+    style.autoSize = true;
+    style.minSize = 6;
+    style.maxSize = 60;
+    const TextLabel& fitted = Fonts().Render("Gratis-Stift", style, 120, 200);
+    ASSERT_FALSE(fitted.Empty());
+    EXPECT_EQ(fitted.lineCount, 1);
+    EXPECT_LE(fitted.width, 120);
+}
+
 }  // namespace
 }  // namespace lark

@@ -529,11 +529,11 @@ void BuildGameSelect(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) 
         Put(icon->gameObject(), At({0, 0.5f}, {18, 0}, {96, 96}));
         MenuLocText* cap =
             _k.LocLabel(b->gameObject(), "Caption", e.key, FontRole::Display, 40, s.buttonText);
-        Put(cap->gameObject(), Band({0.36f, 0.06f}, {0.97f, 0.5f}));
+        Put(cap->gameObject(), Band({0.4f, 0.06f}, {0.97f, 0.5f}));
         cap->gameObject()->AddComponent<lark::UIOutline>()->width = 3;
         MenuLocText* soon =
             _k.LocLabel(b->gameObject(), "ComingSoon", "ComingSoon", FontRole::Body, 32, s.ink);
-        Put(soon->gameObject(), Band({0.36f, 0.5f}, {0.97f, 0.94f}));
+        Put(soon->gameObject(), Band({0.4f, 0.5f}, {0.97f, 0.94f}));
         auto* entry = b->gameObject()->AddComponent<MenuEntry>();
         // The free pen and the coin boost are popups of their own parts: coming soon here.
         entry->target = e.target == PanelID::Popups ? static_cast<PanelID>(-1) : e.target;
@@ -920,7 +920,7 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     GameObject* card = _k.Card(o, "Card", s.paper, 60);
     Adapt(card, At({0.5f, 0.5f}, {0, 40}, {940, 1480}), At({0.5f, 0.5f}, {0, 20}, {1640, 900}));
     MenuLocText* title = _k.LocLabel(card, "Title", "Settings", FontRole::Display, s.titleSize, s.ink);
-    Put(title->gameObject(), {{0, 0}, {1, 0}, {0, 40}, {-300, 120}, {0.5f, 0}});
+    Put(title->gameObject(), {{0, 0}, {1, 0}, {0, 40}, {-380, 120}, {0.5f, 0}});  // clear of the close button
     lark::UIButton* close = _k.IconButton(card, "Close", MenuIconKind::Close, s.badge);
     Put(close->gameObject(), At({1, 0}, {-30, 30}, {s.smallButton, s.smallButton}));
     close->AddListener([screen] { screen->BtnClose(); });
@@ -951,9 +951,11 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     PlaceRect(*R(lang), {0, 0}, {0, 0}, {0, 0}, {100, s.buttonHeight + 40}, {0, 0});
     lang->GetComponent<lark::UIImage>()->raycastTarget = false;
     MenuLocText* langTitle = _k.LocLabel(lang, "Caption", "Language", FontRole::Body, 38, s.ink);
-    Put(langTitle->gameObject(), Band({0.2f, 0.04f}, {0.8f, 0.36f}));
+    // Both texts keep clear of the arrows at the card's ends.
+    const float arrows = 2 * (16 + s.smallButton + 16);
+    Put(langTitle->gameObject(), {{0, 0.04f}, {1, 0.36f}, {0, 0}, {-arrows, 0}, {0.5f, 0.5f}});
     screen->languageName = _k.LocLabel(lang, "Name", "Current_Language_Name", FontRole::Display, 58, s.ink);
-    Put(screen->languageName->gameObject(), Band({0.2f, 0.34f}, {0.8f, 0.96f}));
+    Put(screen->languageName->gameObject(), {{0, 0.34f}, {1, 0.96f}, {0, 0}, {-arrows, 0}, {0.5f, 0.5f}});
     lark::UIButton* prev = _k.IconButton(lang, "PrevLanguage", MenuIconKind::ArrowLeft, s.secondary);
     Put(prev->gameObject(), At({0, 0.5f}, {16, 0}, {s.smallButton, s.smallButton}));
     prev->AddListener([screen] { screen->BtnPrevLanguage(); });

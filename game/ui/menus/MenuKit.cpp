@@ -320,7 +320,8 @@ MenuIcon* MenuKit::Icon(lark::GameObject* _parent, const std::string& _name, Men
 
 lark::GameObject* MenuKit::Badge(lark::GameObject* _parent, const std::string& _name) {
     lark::GameObject* o = Node(_parent, _name);
-    PlaceRect(*o->GetComponent<lark::RectTransform>(), {1, 0}, {1, 0}, {-10, 10}, {150, 72}, {0.5f, 0.5f});
+    // Inside its button's corner, so it never covers a neighbour; wide enough for "Nouveau !".
+    PlaceRect(*o->GetComponent<lark::RectTransform>(), {1, 0}, {1, 0}, {-12, 12}, {200, 72}, {1, 0});
     auto* img = o->AddComponent<lark::UIImage>();
     img->shape = lark::ImageShape::RoundedRect;
     img->cornerRadius = 36;

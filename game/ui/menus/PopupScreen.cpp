@@ -83,7 +83,7 @@ PopupWindowContainer* BuildCard(MenuKit& _k, GameObject* _panel, PopupWindowUI& 
     container->popupId = _p.id;
 
     GameObject* card = _k.Card(holder, "Card", s.paper, 60);
-    Adapt(card, At({0.5f, 0.5f}, {0, 0}, {900, 1040}), At({0.5f, 0.5f}, {0, 0}, {1300, 820}));
+    Adapt(card, At({0.5f, 0.5f}, {0, 0}, {900, 1040}), At({0.5f, 0.5f}, {0, 0}, {1300, 1040}));
     auto* column = _k.Node(card, "Column");
     Put(column, Inset(60, 40, 60, 60));
     auto* v = column->AddComponent<lark::VerticalLayoutGroup>();
@@ -98,7 +98,7 @@ PopupWindowContainer* BuildCard(MenuKit& _k, GameObject* _panel, PopupWindowUI& 
     };
     MenuLocText* title =
         _k.LocLabel(row("TitleRow", 130), "Title", _p.titleKey, FontRole::Display, s.titleSize, s.ink);
-    Put(title->gameObject(), Inset(120, 0, 120, 0));
+    Put(title->gameObject(), Inset(150, 0, 150, 0));  // clear of the close button
     container->titleText = title;
     if (_p.extraLines.empty()) {
         MenuIcon* icon = _k.Icon(row("IconRow", 190), "Icon", _p.icon, _p.iconColor);
