@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "app/ContentCheck.h"
 #include "app/GameScreens.h"
+#include "app/LayoutTour.h"
 #include "app/Registration.h"
 #include "engine/audio/MixerAudioPlayer.h"
 #include "engine/audio/SilentAudioPlayer.h"
@@ -338,6 +340,8 @@ struct Platform {
 // The frames to run: --frames, else headless until the script ends plus a second (or 600).
 int FrameCount(const Options& o, int64_t scriptEnd) {
     if (o.frames >= 0 || !o.headless) return o.frames;
+    if (!o.checkLayout.empty()) return 0;
+    if (!o.showScreen.empty()) return 1;  // the screen as it was reached
     return scriptEnd > 0 ? static_cast<int>(scriptEnd) + 60 : 600;
 }
 
@@ -476,8 +480,11 @@ std::unique_ptr<Larkmoor::CommandLineLevelEntry> BuildScene(const Options& o, co
     Larkmoor::CreateDrawingManager(scene, p.drawingTemplates)->forceEqualVertDistance = true;
     Larkmoor::EnsureRoundFlow(scene);
     std::string error;
+    // The screen tour enters its own level (--level's, when given).
+    const bool touring = !o.showScreen.empty() || !o.checkLayout.empty();
     auto entry = Larkmoor::MakeCommandLineLevelEntry(
-        o.level.empty() ? std::nullopt : std::optional<std::string_view>(o.level), o.drawHint, &error);
+        o.level.empty() || touring ? std::nullopt : std::optional<std::string_view>(o.level), o.drawHint,
+        &error);
     if (!error.empty()) throw StartError(error);
     return entry;
 }
@@ -548,9 +555,24 @@ int RunGame(const Options& o) {
     if (levelEntry) systems.rt.AddSystem(levelEntry.get());
     StartLanguage(o, *content.loc);
 
+    int code = 0;
+    if (!o.showScreen.empty() || !o.checkLayout.empty()) {
+        TourDriver driver{[&rt = systems.rt](int n) {
+                              for (int i = 0; i < n; ++i) rt.Frame(1.0 / 60.0);
+                          },
+                          o.level.empty() ? std::nullopt : Larkmoor::ParseLevelAddress(o.level)};
+        std::string error;
+        driver.frames(2);  // the game starts (its first screens show) before the tour moves on
+        if (!o.checkLayout.empty())
+            code = RunLayoutCheck(o.checkLayout, driver, systems.ui, systems.rt.scene(), systems.fonts,
+                                  *content.loc);
+        else if (!ShowTourScreen(o.showScreen, driver, &error))
+            throw StartError(error);
+    }
+
     RunFrames(o, frames, platform, systems.rt);
 
-    const int code = WriteOutputs(o, *platform.renderer, systems.rt, content.assets);
+    code = std::max(code, WriteOutputs(o, *platform.renderer, systems.rt, content.assets));
     store->Flush();
     if (levelEntry) systems.rt.RemoveSystem(levelEntry.get());
     ContentLibrary::Global().SetRoot({});  // the templates go while everything they refer to still exists

@@ -30,6 +30,8 @@ std::string Options::*TextFlag(std::string_view flag) {
         {"--language", &Options::language},
         {"--ads", &Options::ads},
         {"--level", &Options::level},
+        {"--show-screen", &Options::showScreen},
+        {"--check-layout", &Options::checkLayout},
     };
     for (const auto& f : flags)
         if (f.flag == flag) return f.slot;
@@ -64,6 +66,17 @@ const char* HelpText() {
            "  --language NAME          the language: English, French, ..., Japanese, Thai,\n"
            "                           Arabic, or a locale such as ja_JP (default: the\n"
            "                           player's choice, else the environment's locale)\n"
+           "  --show-screen NAME       show one screen at once, reached as a player would: title,\n"
+           "                           hub, seasons, sketchbooks, levels, settings, hud,\n"
+           "                           eor_animations, eor_rating, eor_finished, popup_quit,\n"
+           "                           popup_hintstore, popup_freehints, popup_seasonunlock,\n"
+           "                           popup_whatsnew, popup_credits, popup_nocoins, popup_okay,\n"
+           "                           popup_yesno (in-level screens use --level, else 0:0:0;\n"
+           "                           headless, one frame is then drawn unless --frames says)\n"
+           "  --check-layout FILE      lay every screen out at eight window sizes in all 13\n"
+           "                           languages, check that every control is on screen, no\n"
+           "                           two overlap, every label fits its box; write the\n"
+           "                           problems as JSON and exit 1 when there are any\n"
            "  --ui-gallery             show every control and widget (F2 or L, or the\n"
            "                           script line 'key language', switches the language)\n"
            "  --ads none|instant|normal  adverts: none available, over at once, or the full\n"

@@ -31,6 +31,8 @@ struct Options {
     bool uiGallery = false;
     std::string level;  // S:B:L
     bool drawHint = false;
+    std::string showScreen;   // a screen of the tour, shown at once
+    std::string checkLayout;  // the layout check's report file
     int width = 480;
     int height = 800;
 };

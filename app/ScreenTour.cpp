@@ -1,0 +1,154 @@
+#include "app/ScreenTour.h"
+
+#include "engine/scene/GameObject.h"
+#include "game/core/Game.h"
+#include "game/level/LevelAreas.h"
+#include "game/rewards/PNL_EOR.h"
+#include "game/round/RoundFlow.h"
+#include "game/ui/hud/PNL_HUD.h"
+#include "game/ui/panels/Panel.h"
+#include "game/ui/panels/Popups.h"
+
+namespace larkmoor_app {
+
+using namespace Larkmoor;
+
+namespace {
+
+// Long enough for a screen's slide and fade to settle.
+constexpr int kSettleFrames = 45;
+
+bool InLevel() {
+    return Game::Inst && Game::Inst->CurrentLevelSegment != nullptr;
+}
+
+void ClosePopups(TourDriver& _d) {
+    PanelManager* panels = PanelManager::Instance;
+    if (!panels || !panels->popupController) return;
+    panels->popupController->PopupQueue.clear();
+    if (panels->popupController->IsShowing()) {
+        panels->popupController->PopupCancelled();
+        _d.frames(kSettleFrames);
+    }
+}
+
+// Back to the menus the way a player leaves: the HUD's back button or the end-of-round home.
+void LeaveLevel(TourDriver& _d) {
+    PanelManager* panels = PanelManager::Instance;
+    if (!InLevel() || !panels) return;
+    if (panels->IsScreenEnabled(PanelID::EOR) && PNL_EOR::Inst)
+        PNL_EOR::Inst->BtnHome();
+    else if (PNL_HUD::Inst)
+        PNL_HUD::Inst->Restart();
+    _d.frames(kSettleFrames);
+}
+
+// A menu screen alone (with the bars it brings).
+std::function<bool(TourDriver&)> Menu(PanelID _id) {
+    return [_id](TourDriver& _d) {
+        PanelManager* panels = PanelManager::Instance;
+        if (!panels || !panels->GetPanel(_id)) return false;
+        ClosePopups(_d);
+        LeaveLevel(_d);
+        panels->EnableOnlyScreen(_id);
+        _d.frames(kSettleFrames);
+        return panels->IsScreenEnabled(_id);
+    };
+}
+
+// A screen opened over the hub.
+std::function<bool(TourDriver&)> OverHub(PanelID _id) {
+    return [_id](TourDriver& _d) {
+        if (!Menu(PanelID::GameSelect)(_d)) return false;
+        PanelManager::Instance->EnableScreen(_id);
+        _d.frames(kSettleFrames);
+        return PanelManager::Instance->IsScreenEnabled(_id);
+    };
+}
+
+// A popup over the hub.
+std::function<bool(TourDriver&)> Popup(PopupIDs _id) {
+    return [_id](TourDriver& _d) {
+        if (!Menu(PanelID::GameSelect)(_d)) return false;
+        PopupMessageBase* popups = PanelManager::Instance->popupController;
+        if (!popups) return false;
+        popups->PopupOrQueue(_id);
+        _d.frames(kSettleFrames);
+        return popups->IsShowing();
+    };
+}
+
+// The level of the tour, entered as quick play does, with its fade done.
+bool EnterLevel(TourDriver& _d) {
+    PanelManager* panels = PanelManager::Instance;
+    if (!panels || !RoundFlow::Inst) return false;
+    ClosePopups(_d);
+    if (InLevel() && panels->IsScreenEnabled(PanelID::HUD)) return true;
+    // From the level select, as its level buttons do (the bars of the menus must go).
+    if (!Menu(PanelID::LevelSelect)(_d)) return false;
+    const LevelAddress at = _d.level.value_or(LevelAddress{});
+    panels->SwitchToScreen(PanelID::LevelSelect, PanelID::HUD);
+    RoundFlow::Inst->StartQuickPlay(at.season, at.sketchbook, at.level);
+    _d.frames(90);
+    return InLevel() && panels->IsScreenEnabled(PanelID::HUD);
+}
+
+// The end-of-round screen of the tour's level in that phase: the level is started and its
+// goal reached at once (the character plays its win there).
+std::function<bool(TourDriver&)> EndOfRound(EorRunPhase _phase) {
+    return [_phase](TourDriver& _d) {
+        if (!EnterLevel(_d) || !Game::Inst) return false;
+        auto* goal = Game::Inst->CurrentLevelSegment->GetComponentInChildren<GoalArea>();
+        if (!goal) return false;
+        Game::Inst->StartLevel();
+        _d.frames(2);
+        goal->LevelComplete();
+        // A few frames into the opening, then until the phase comes (the counting is short).
+        _d.frames(20);
+        for (int i = 0; i < 600 && PNL_EOR::Inst && PNL_EOR::Inst->eorPhase != _phase; ++i) _d.frames(1);
+        if (_phase == EorRunPhase::Finished) _d.frames(kSettleFrames);
+        return PNL_EOR::Inst && PNL_EOR::Inst->eorPhase == _phase &&
+               PanelManager::Instance->IsScreenEnabled(PanelID::EOR);
+    };
+}
+
+}  // namespace
+
+const std::vector<TourScreen>& TourScreens() {
+    static const std::vector<TourScreen> screens = {
+        {"title", Menu(PanelID::MainMenu)},
+        {"hub", Menu(PanelID::GameSelect)},
+        {"seasons", Menu(PanelID::SeasonSelect)},
+        {"sketchbooks", Menu(PanelID::SketchbookSelect)},
+        {"levels", Menu(PanelID::LevelSelect)},
+        {"settings", OverHub(PanelID::Settings)},
+        {"popup_quit", Popup(PopupIDs::Quit)},
+        {"popup_hintstore", Popup(PopupIDs::HintStore)},
+        {"popup_freehints", Popup(PopupIDs::FreeHints)},
+        {"popup_seasonunlock", Popup(PopupIDs::SeasonUnlock)},
+        {"popup_whatsnew", Popup(PopupIDs::WhatsNew)},
+        {"popup_credits", Popup(PopupIDs::Credits)},
+        {"popup_nocoins", Popup(PopupIDs::NoCoins)},
+        {"popup_okay", Popup(PopupIDs::Okay)},
+        {"popup_yesno", Popup(PopupIDs::YesNo)},
+        {"hud", EnterLevel},
+        {"eor_animations", EndOfRound(EorRunPhase::Animations)},
+        {"eor_rating", EndOfRound(EorRunPhase::Rating)},
+        {"eor_finished", EndOfRound(EorRunPhase::Finished)},
+    };
+    return screens;
+}
+
+const TourScreen* FindTourScreen(std::string_view _name) {
+    for (const TourScreen& s : TourScreens())
+        if (s.name == _name) return &s;
+    return nullptr;
+}
+
+std::string TourScreenNames() {
+    std::string out;
+    for (const TourScreen& s : TourScreens()) out += (out.empty() ? "" : ", ") + s.name;
+    return out;
+}
+
+}  // namespace larkmoor_app
