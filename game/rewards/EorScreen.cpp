@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Animator.h"
 #include "game/rewards/AdUnavailableOverlay.h"
+#include "game/rewards/EorCharacter.h"
 #include "game/rewards/PNL_EOR.h"
 #include "game/ui/hud/HudScreen.h"
 #include "game/ui/hud/ScreenKit.h"
@@ -45,6 +46,7 @@ void RegisterEorContent() {
     RegisterHudContent();
     auto& r = lark::ComponentRegistry::Global();
     r.Register<PNL_EOR>();
+    r.Register<EorCharacter>();
     r.Register<AdUnavailableOverlay>();
     lark::Animator::RegisterPreset("EorPanel", [](lark::Animator& a) {
         bool done = false;

@@ -26,6 +26,7 @@
 #include "game/level/LevelHooks.h"
 #include "game/level/LevelSegment.h"
 #include "game/rewards/AdUnavailableOverlay.h"
+#include "game/rewards/EorCharacter.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/binding/DisplayFields.h"
@@ -99,6 +100,7 @@ void PNL_EOR::Fields(lark::FieldVisitor& _v) {
     _v.Objects("eorBgImages", eorBgImages);
     _v.Ref("eorTitleImage", eorTitleImage);
     _v.Ref("characterImage", characterImage);
+    _v.Ref("winCharacter", winCharacter);
     _v.Ref("characterScratchieImage", characterScratchieImage);
     _v.Object("animHolder", animHolder);
     _v.Object("animPlaceHolder", animPlaceHolder);
@@ -245,6 +247,12 @@ void PNL_EOR::PrepareEor(int _stars, int _coins, bool _reset) {
         if (lark::Animator* fill = StarFill(i)) fill->Play("Hidden");
 
     currentStars = _stars;
+    // The level's own character, its face following the stars.
+    if (winCharacter) {
+        const CharacterArt* art = CurrentCharacterArt();
+        const LevelSegment* level = CurrentSegment();
+        winCharacter->Show(art ? art->look : level ? level->environment : Environment::Metro, currentStars);
+    }
     if (coinsEarnedText) {
         if (lark::GameObject* parent = coinsEarnedText->gameObject()->parent()) parent->SetActive(_coins > 0);
         coinsEarnedText->SetText(Plus(_coins));
@@ -279,7 +287,13 @@ void PNL_EOR::SpawnWinAnim() {
     const lark::GameObject* winAnim =
         art && !art->winAnim.empty() ? FindLevelTemplate(art->winAnim) : nullptr;
     if (!winAnim) {
-        SetActive(animPlaceHolder, true);
+        // The character drawn on the screen does the jump; the stand-in only without it.
+        if (winCharacter) {
+            winCharacter->PlayWin();
+            if (art && !art->winAudioId.empty()) PlayAudio(art->winAudioId);
+        } else {
+            SetActive(animPlaceHolder, true);
+        }
         return;
     }
     currentWinAnim = Pooling::Spawn(winAnim, animHolder);
@@ -636,6 +650,7 @@ void PNL_EOR::Btn3Stars() {
         self->StartRoutine(self->AfterFinishedCr([self] {
             if (lark::Animator* fill = self->StarFill(self->currentStars)) fill->Play("Fill");
             self->currentStars += 1;
+            if (self->winCharacter) self->winCharacter->SetStars(self->currentStars);
             if (Game::Inst) Game::Inst->SetStarRating(self->currentStars);
             const int required = RemoteSync::JackpotStarsRequired();
             SetJackpotStars(std::min(JackpotStars() + 1, required));

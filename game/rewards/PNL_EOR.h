@@ -26,6 +26,8 @@ class UIText;
 
 namespace Larkmoor {
 
+class EorCharacter;
+
 class ComingSoonNotice;
 class PooledObject;
 class ScreenLabel;
@@ -71,6 +73,7 @@ public:
     std::vector<lark::GameObject*> eorBgImages;  // each with a UIImage
     lark::UIImage* eorTitleImage = nullptr;
     lark::UIImage* characterImage = nullptr;
+    EorCharacter* winCharacter = nullptr;  // the level's character in its win pose
     lark::UIImage* characterScratchieImage = nullptr;
     lark::GameObject* animHolder = nullptr;
     lark::GameObject* animPlaceHolder = nullptr;
