@@ -71,15 +71,13 @@ std::unique_ptr<GameObject> MakeDefaultLineTemplate() {
     auto* collider = line->AddComponent<lark::PolygonCollider2D>();
     collider->points.clear();
     line->AddComponent<DrawnLine>();
-    auto* edge = line->AddComponent<lark::LineRenderer>();
-    edge->startColor = edge->endColor =
-        Color{kGraphite.r * 0.55f, kGraphite.g * 0.55f, kGraphite.b * 0.55f, 1};
-    edge->startWidth = edge->endWidth = 0.05f;
-    auto core = std::make_unique<GameObject>("Core");
-    auto* inner = core->AddComponent<lark::LineRenderer>();
-    inner->startColor = inner->endColor = kGraphite;
-    inner->startWidth = inner->endWidth = 0.03f;
-    Attach(*line, std::move(core));
+    // Edge, core and sheen: the line takes their widths and colours from its pencil.
+    line->AddComponent<lark::LineRenderer>();
+    for (const char* part : {"Core", "Sheen"}) {
+        auto child = std::make_unique<GameObject>(part);
+        child->AddComponent<lark::LineRenderer>();
+        Attach(*line, std::move(child));
+    }
     return line;
 }
 

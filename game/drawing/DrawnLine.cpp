@@ -33,6 +33,11 @@ lark::Color Shade(lark::Color _c, float _k) {
     return {_c.r * _k, _c.g * _k, _c.b * _k, _c.a};
 }
 
+// Part of the way to white.
+lark::Color Lighten(lark::Color _c, float _k) {
+    return {_c.r + (1 - _c.r) * _k, _c.g + (1 - _c.g) * _k, _c.b + (1 - _c.b) * _k, _c.a};
+}
+
 // Degrees that turn the up axis into _dir.
 float UpTo(Vec2 _dir) {
     if (_dir.SqrLength() <= 0) return 0;
@@ -54,6 +59,9 @@ void DrawnLine::Fields(lark::FieldVisitor& _v) {
     _v.Field("pingPongDecalSpeed", pingPongDecalSpeed);
     _v.Field("edgeShade", edgeShade);
     _v.Field("coreWidthFraction", coreWidthFraction);
+    _v.Field("sheenWidthFraction", sheenWidthFraction);
+    _v.Field("sheenLighten", sheenLighten);
+    _v.Field("lookWidthScale", lookWidthScale);
 }
 
 const lark::GameObject* DrawnLine::Resolve(const lark::GameObject*& _prefab, const std::string& _path) {
@@ -117,14 +125,16 @@ DrawnLine* DrawnLine::Init(const LineContext& _context) {
     if (!pencil || !pencil->LinePrefab()) {
         const lark::Color start = pencil ? pencil->gradientStart : lark::Color{0.36f, 0.37f, 0.4f, 1};
         const lark::Color end = pencil ? pencil->gradientEnd : start;
-        const bool graphite = lineRenderers.size() >= 2;
-        for (size_t i = 0; i < lineRenderers.size(); ++i) {
+        const size_t n = lineRenderers.size();
+        const float look = lineWidth * lookWidthScale;
+        for (size_t i = 0; i < n; ++i) {
             auto* r = lineRenderers[i];
-            const bool edge = graphite && i == 0;
-            const float w = graphite && !edge ? lineWidth * coreWidthFraction : lineWidth;
+            const bool edge = n >= 2 && i == 0;
+            const bool sheen = n >= 3 && i == n - 1;
+            const float w = edge || n < 2 ? look : look * (sheen ? sheenWidthFraction : coreWidthFraction);
             r->startWidth = r->endWidth = w;
-            r->startColor = edge ? Shade(start, edgeShade) : start;
-            r->endColor = edge ? Shade(end, edgeShade) : end;
+            r->startColor = edge ? Shade(start, edgeShade) : sheen ? Lighten(start, sheenLighten) : start;
+            r->endColor = edge ? Shade(end, edgeShade) : sheen ? Lighten(end, sheenLighten) : end;
             r->roundCaps = r->roundJoins = true;
         }
     }

@@ -45,9 +45,15 @@ public:
     int decalInterval = 5;
     float pingPongDecalSpeed = 1;
     // The graphite look of pencils without a template of their own: with two or more line
-    // renderers the first is the edge, shaded darker, and the others draw the core narrower.
-    float edgeShade = 0.55f;
-    float coreWidthFraction = 0.6f;
+    // renderers the first is the edge, shaded darker, and the others draw the core narrower;
+    // with three or more the last is a thin sheen of the pencil's colour lightened, the gloss
+    // of graphite on paper. The stroke is drawn wider than the body it builds, so a player's
+    // line reads at once over every level outline.
+    float edgeShade = 0.35f;
+    float coreWidthFraction = 0.62f;
+    float sheenWidthFraction = 0.2f;
+    float sheenLighten = 0.45f;
+    float lookWidthScale = 1.6f;
 
     // --- run-time ---------------------------------------------------------------------------
     bool LockedPosition = false;

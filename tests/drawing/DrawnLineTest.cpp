@@ -121,14 +121,19 @@ TEST_F(DrawingScene, FinishedLineGetsBodyCentreAndLook) {
     EXPECT_EQ(line->polygonCollider->points.size(), 2 * n + 1);
     EXPECT_EQ(line->gameObject()->layer, lark::Layers::NameToLayer("Drawing"));
     EXPECT_FLOAT_EQ(line->Length(), 2.0f);
-    // Graphite: a darker edge under a narrower core, both with round ends.
-    ASSERT_EQ(line->lineRenderers.size(), 2u);
+    // Graphite: a darker edge under a narrower core and a thin lighter sheen, all with round
+    // ends; the stroke is drawn wider than the body so it reads over level outlines.
+    ASSERT_EQ(line->lineRenderers.size(), 3u);
     const auto* edge = line->lineRenderers[0];
     const auto* core = line->lineRenderers[1];
+    const auto* sheen = line->lineRenderers[2];
     EXPECT_LT(edge->startColor.r, core->startColor.r);
-    EXPECT_FLOAT_EQ(edge->startWidth, manager->lineWidth);
+    EXPECT_GT(sheen->startColor.r, core->startColor.r);
+    EXPECT_FLOAT_EQ(edge->startWidth, manager->lineWidth * line->lookWidthScale);
+    EXPECT_GT(edge->startWidth, manager->lineWidth);
     EXPECT_LT(core->startWidth, edge->startWidth);
-    EXPECT_TRUE(edge->roundCaps && core->roundCaps);
+    EXPECT_LT(sheen->startWidth, core->startWidth);
+    EXPECT_TRUE(edge->roundCaps && core->roundCaps && sheen->roundCaps);
     EXPECT_EQ(core->points.size(), n);
     EXPECT_EQ(line->gameObject()->parent(), level);
 }
