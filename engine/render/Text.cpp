@@ -1004,7 +1004,14 @@ void ReorderLeftToRightRuns(std::string_view utf8, std::string& out) {
     while (i < utf8.size()) {
         size_t k = i;
         char32_t cp = NextCodePoint(utf8, k);
-        if (!IsLeftToRight(cp)) {
+        // A sign in front of a number belongs to it: "+200" still reads "+200".
+        bool signedNumber = false;
+        if ((cp == '+' || cp == '-' || cp == 0x2212) && k < utf8.size()) {
+            size_t m = k;
+            const char32_t next = NextCodePoint(utf8, m);
+            signedNumber = next >= '0' && next <= '9';
+        }
+        if (!IsLeftToRight(cp) && !signedNumber) {
             out.append(utf8.substr(i, k - i));
             i = k;
             continue;

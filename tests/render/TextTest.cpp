@@ -114,6 +114,13 @@ TEST(Text, NumbersInsideArabicKeepTheirReadingOrder) {
     EXPECT_EQ(out, "\u0627 54:01");
     ReorderLeftToRightRuns("\u0627\u0628", out);
     EXPECT_EQ(out, "\u0627\u0628");
+    // A sign stays in front of its number: a reward shows "+200", not "200+".
+    ReorderLeftToRightRuns("+200", out);
+    EXPECT_EQ(out, "002+");
+    ReorderLeftToRightRuns("\u0627 -5", out);
+    EXPECT_EQ(out, "\u0627 5-");
+    ReorderLeftToRightRuns("\u0627 + \u0628", out);
+    EXPECT_EQ(out, "\u0627 + \u0628");
 }
 
 struct WrapCase {
