@@ -145,6 +145,20 @@ private:
     bool enabled_;
 };
 
+// F11 or Alt+Enter in the window ("key fullscreen" in a script) switch between the window and
+// the whole desktop.
+class FullscreenKey : public RuntimeSystem {
+public:
+    FullscreenKey(Input& input, Renderer& renderer) : input_(input), renderer_(renderer) {}
+    void LateFrame(Runtime&) override {
+        if (input_.GetKeyDown(Key::Fullscreen)) renderer_.SetFullscreen(!renderer_.Fullscreen());
+    }
+
+private:
+    Input& input_;
+    Renderer& renderer_;
+};
+
 // Counts pointer presses the UI took and those left for the game (the drawing) to use.
 class PressCounter : public RuntimeSystem {
 public:
@@ -355,6 +369,7 @@ struct Systems {
           audioClock(*p.audio),
           strip(*p.renderer, o, frames),
           languageKey(input, o.uiGallery),
+          fullscreenKey(input, *p.renderer),
           pressCounter(input) {
         if (!o.record.empty()) {
             auto recorder = std::make_shared<InputRecorder>(o.record);
@@ -363,8 +378,13 @@ struct Systems {
         }
         Input::SetCurrent(&input);
         input.SetSource(p.inputSource);
-        // The window's focus changes, or a script's, reach whoever listens for them.
-        input.onFocus = [](bool focus) { PlatformFocus::Instance().Notify(focus); };
+        // The window's focus changes, or a script's, reach whoever listens for them; while the
+        // window is away the game holds still and silent, and goes on where it was.
+        input.onFocus = [this, &audio = *p.audio](bool focus) {
+            PlatformFocus::Instance().Notify(focus);
+            rt.held = !focus;
+            audio.SetPaused(!focus);
+        };
         if (!o.screenshotDir.empty()) {
             std::error_code ec;
             fs::create_directories(o.screenshotDir, ec);
@@ -379,6 +399,7 @@ struct Systems {
         p.services.ads().SetScreen(p.renderer.get(), &fonts, &input);
         rt.AddSystem(&p.services.ads());
         rt.AddSystem(&languageKey);
+        rt.AddSystem(&fullscreenKey);
         rt.AddSystem(&pressCounter);
         rt.AddSystem(&strip);
         rt.AddSystem(&flush);
@@ -394,6 +415,7 @@ struct Systems {
     AudioClock audioClock;
     ScreenshotStrip strip;
     LanguageKey languageKey;
+    FullscreenKey fullscreenKey;
     PressCounter pressCounter;
 };
 
@@ -428,7 +450,7 @@ void AddReportSections(Systems& s, Platform& p, const Larkmoor::LocManager& loc)
         return Larkmoor::Game::Inst ? Larkmoor::MakeCoreReport(*Larkmoor::Game::Inst).ToJson()
                                     : nlohmann::json();
     });
-    Report::SetSection("ui", [&s, &loc] {
+    Report::SetSection("ui", [&s, &p, &loc] {
         nlohmann::json controls = nlohmann::json::array();
         for (const auto& c : Larkmoor::ListInteractableControls(s.ui, s.rt.scene()))
             controls.push_back(
@@ -459,6 +481,9 @@ void AddReportSections(Systems& s, Platform& p, const Larkmoor::LocManager& loc)
               {"sketchbook", Larkmoor::PNL_GameSelect::quickPlaySketchbookIndex},
               {"level", Larkmoor::PNL_GameSelect::quickPlayLevelIndex},
               {"number", Larkmoor::PNL_GameSelect::QuickPlayLevel()}}},
+            {"held", s.rt.held},
+            {"soundPaused", p.audio->Paused()},
+            {"fullscreen", p.renderer->Fullscreen()},
             {"controls", controls}};
     });
 }
@@ -531,15 +556,41 @@ int WriteOutputs(const Options& o, Renderer& renderer, Runtime& rt, const std::s
     return code;
 }
 
-int RunGame(const Options& o) {
-    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+// The window keeps its size and fullscreen between runs (--size and --fullscreen say otherwise).
+constexpr const char* kWindowWidthKey = "WindowWidth";
+constexpr const char* kWindowHeightKey = "WindowHeight";
+constexpr const char* kWindowFullscreenKey = "WindowFullscreen";
+
+Options WithSavedWindow(Options o, const SettingsStore& store) {
+    if (o.headless) return o;
+    if (!o.sizeGiven) {
+        o.width = std::clamp(store.GetInt(kWindowWidthKey, o.width), 64, 8192);
+        o.height = std::clamp(store.GetInt(kWindowHeightKey, o.height), 64, 8192);
+        o.fullscreen = o.fullscreen || store.GetInt(kWindowFullscreenKey, 0) != 0;
+    }
+    return o;
+}
+
+void SaveWindow(const Renderer& renderer, SettingsStore& store) {
+    const bool fullscreen = renderer.Fullscreen();
+    store.SetInt(kWindowFullscreenKey, fullscreen ? 1 : 0);
+    if (fullscreen) return;  // the window's own size stays for when it comes back
+    const Vec2Int size = renderer.WindowSize();
+    store.SetInt(kWindowWidthKey, size.x);
+    store.SetInt(kWindowHeightKey, size.y);
+}
+
+int RunGame(const Options& given) {
+    const std::string dataDir = given.dataDir.empty() ? DefaultDataDir() : given.dataDir;
     bool storeMemoryOnly = false;
     std::unique_ptr<SettingsStore> store = OpenStore(dataDir, &storeMemoryOnly);
-    if (!o.exportSave.empty() || !o.importSave.empty()) return RunSaveBackup(*store, o);
+    if (!given.exportSave.empty() || !given.importSave.empty()) return RunSaveBackup(*store, given);
+    const Options o = WithSavedWindow(given, *store);
 
     LoadedContent content = LoadContent(o, *store);
     ChooseAdsMode(o);
     Platform platform(o, dataDir, content.assets, *store);
+    if (o.fullscreen) platform.renderer->SetFullscreen(true);
     const int frames = FrameCount(o, platform.ScriptEnd());
     Systems systems(o, platform, *store, storeMemoryOnly, frames);
     AddReportSections(systems, platform, *content.loc);
@@ -573,6 +624,7 @@ int RunGame(const Options& o) {
     RunFrames(o, frames, platform, systems.rt);
 
     code = std::max(code, WriteOutputs(o, *platform.renderer, systems.rt, content.assets));
+    if (!o.headless) SaveWindow(*platform.renderer, *store);
     store->Flush();
     if (levelEntry) systems.rt.RemoveSystem(levelEntry.get());
     ContentLibrary::Global().SetRoot({});  // the templates go while everything they refer to still exists

@@ -58,7 +58,9 @@ const char* HelpText() {
            "                           sections, colourIt and drawIn among them: README)\n"
            "  --screenshot FILE        write the last frame as PNG\n"
            "  --screenshot-every N DIR write every Nth frame as DIR/frame_NNNNNN.png\n"
-           "  --size WxH               the screen size in pixels (default 480x800)\n"
+           "  --size WxH               the screen size in pixels (default 480x800; a window\n"
+           "                           opens at the size it had when the game last closed)\n"
+           "  --fullscreen             fill the desktop (F11 or Alt+Enter switch in a window)\n"
            "  --level S:B:L            enter season S, sketchbook B, level L (0-based) at once;\n"
            "                           physics waits for the first line, as in the game\n"
            "  --draw-hint              once the level shows, draw its first hint line with\n"
@@ -123,6 +125,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             o.uiGallery = true;
         } else if (a == "--draw-hint") {
             o.drawHint = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
         } else if (std::string Options::*slot = TextFlag(a)) {
             const char* v = value(argv[i]);
             if (!v) return fail(std::string(a) + " needs a value");
@@ -152,6 +156,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
                 return fail("--size needs WIDTHxHEIGHT, e.g. 480x800");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.sizeGiven = true;
         } else {
             return fail("unknown option '" + std::string(a) + "' (see --help)");
         }

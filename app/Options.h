@@ -35,6 +35,8 @@ struct Options {
     std::string checkLayout;  // the layout check's report file
     int width = 480;
     int height = 800;
+    bool sizeGiven = false;  // --size, else a window takes the size it was left at
+    bool fullscreen = false;
 };
 
 // Parses argv; on a bad command line returns nullopt and sets *error.

@@ -48,6 +48,14 @@ public:
     void StopCategory(std::string_view category);
     void StopAll();
 
+    // Holds every sound where it is (the game's window lost focus) and lets it go on again.
+    void SetPaused(bool paused) {
+        if (paused_ == paused) return;
+        paused_ = paused;
+        PauseVoices(paused);
+    }
+    bool Paused() const { return paused_; }
+
     void Advance(float dt);
 
     // The player of the running game (null in unit tests that make none).
@@ -91,8 +99,11 @@ protected:
     virtual void SetVoiceGain(int voice, float gain) = 0;
     // Whether a one-shot voice has finished, asked during Advance after its age moved on.
     virtual bool VoiceFinished(int voice, const AudioItem& item, float elapsed) const = 0;
+    // Every voice holds or goes on (a backend without a device of its own does nothing).
+    virtual void PauseVoices(bool paused) { (void)paused; }
 
 private:
+    bool paused_ = false;
     struct Voice {
         SoundBank::ItemId item = SoundBank::kNoItem;
         float elapsed = 0.0f;

@@ -105,4 +105,12 @@ bool MixerAudioPlayer::VoiceFinished(int voice, const AudioItem& item, float ela
     return Mix_Playing(voice) == 0;
 }
 
+void MixerAudioPlayer::PauseVoices(bool paused) {
+    if (!impl_->open) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 }  // namespace lark

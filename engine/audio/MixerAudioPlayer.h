@@ -30,6 +30,7 @@ protected:
     void StopVoice(int voice) override;
     void SetVoiceGain(int voice, float gain) override;
     bool VoiceFinished(int voice, const AudioItem& item, float elapsed) const override;
+    void PauseVoices(bool paused) override;
 
 private:
     struct Impl;

@@ -18,7 +18,7 @@ namespace lark {
 // losing focus): the finger is gone, but it was not a release, so nothing is tapped.
 enum class PointerAction { Down, Move, Up, Cancel };
 // Escape is the back key; Language steps through the languages (a developer key: F2 or L).
-enum class Key { Escape, Language };
+enum class Key { Escape, Language, Fullscreen };
 
 // One raw event as a source delivers it. Positions are screen pixels, origin top-left.
 // Focus says the window gained (focused) or lost it; losing it cancels every touch, since

@@ -33,10 +33,12 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
         se.frame = frame;
         if (action == "key") {
             std::string key;
-            if (!(ls >> key) || (key != "escape" && key != "language"))
-                return fail("unknown key (known: 'escape', 'language')");
+            if (!(ls >> key) || (key != "escape" && key != "language" && key != "fullscreen"))
+                return fail("unknown key (known: 'escape', 'language', 'fullscreen')");
             se.event.type = InputEvent::Type::KeyDown;
-            se.event.key = key == "escape" ? Key::Escape : Key::Language;
+            se.event.key = key == "escape"     ? Key::Escape
+                           : key == "language" ? Key::Language
+                                               : Key::Fullscreen;
         } else if (action == "focus") {
             std::string change;
             if (!(ls >> change) || (change != "lost" && change != "gained"))
@@ -96,7 +98,9 @@ std::string FormatInputEvent(int64_t frame, const InputEvent& e) {
                                                         : "move";
         os << a << ' ' << e.pointer << ' ' << e.position.x << ' ' << e.position.y;
     } else {
-        os << (e.key == Key::Escape ? "key escape" : "key language");
+        os << (e.key == Key::Escape     ? "key escape"
+               : e.key == Key::Language ? "key language"
+                                        : "key fullscreen");
     }
     return os.str();
 }

@@ -46,6 +46,11 @@ void SdlInputSource::Poll(int64_t, std::vector<InputEvent>& out) {
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                     ie.type = InputEvent::Type::KeyDown;
                     out.push_back(ie);
+                } else if (e.key.keysym.sym == SDLK_F11 ||
+                           (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0)) {
+                    ie.type = InputEvent::Type::KeyDown;
+                    ie.key = Key::Fullscreen;
+                    out.push_back(ie);
                 } else if (e.key.keysym.sym == SDLK_F2 || e.key.keysym.sym == SDLK_l) {
                     ie.type = InputEvent::Type::KeyDown;
                     ie.key = Key::Language;

@@ -48,6 +48,14 @@ public:
 
     // Target size in pixels.
     virtual Vec2Int Size() const = 0;
+    // A window's own state (a headless target has none): fullscreen on the desktop's
+    // display, and the window's size in screen points when not fullscreen.
+    virtual bool SetFullscreen(bool on) {
+        (void)on;
+        return false;
+    }
+    virtual bool Fullscreen() const { return false; }
+    virtual Vec2Int WindowSize() const { return Size(); }
     float Aspect() const;
 
     void BeginFrame(Color background);

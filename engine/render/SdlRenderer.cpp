@@ -225,6 +225,26 @@ Vec2Int WindowRenderer::Size() const {
     return {std::max(w, 1), std::max(h, 1)};
 }
 
+bool WindowRenderer::SetFullscreen(bool on) {
+    if (!window_) return false;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Could not change fullscreen: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool WindowRenderer::Fullscreen() const {
+    return window_ &&
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+Vec2Int WindowRenderer::WindowSize() const {
+    int w = 1, h = 1;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return {std::max(w, 1), std::max(h, 1)};
+}
+
 void WindowRenderer::EnsureTarget() {
     Vec2Int s = Size();
     if (target_ && targetW_ == s.x && targetH_ == s.y) return;

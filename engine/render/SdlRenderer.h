@@ -75,6 +75,9 @@ public:
     ~WindowRenderer() override;
     Vec2Int Size() const override;
     bool Accelerated() const { return accelerated_; }
+    bool SetFullscreen(bool on) override;
+    bool Fullscreen() const override;
+    Vec2Int WindowSize() const override;
     SDL_Window* Window() const { return window_; }
 
 protected:

@@ -32,8 +32,13 @@ void Runtime::RemoveSystem(RuntimeSystem* system) {
 
 void Runtime::Frame(double realDelta) {
     Scene& scene = *scene_;
-    time_.BeginFrame(realDelta);
+    time_.BeginFrame(held ? 0.0 : realDelta);
     for (auto* s : systems_) s->SampleInput(*this);
+    if (held) {
+        for (auto* s : systems_) s->Render(*this);
+        for (auto* s : systems_) s->EndFrame(*this);
+        return;
+    }
     scene.RunPendingStarts();
 
     const int steps = time_.TakeFixedSteps(maxFixedStepsPerFrame);

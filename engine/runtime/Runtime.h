@@ -52,6 +52,9 @@ public:
     void RunFrames(int n, double delta = 1.0 / 60.0);
 
     int maxFixedStepsPerFrame = 4;
+    // While held (the game's window lost focus) a frame only samples input and draws: no time
+    // passes and nothing in the scene runs, so the game goes on exactly where it was.
+    bool held = false;
 
 private:
     Time time_;

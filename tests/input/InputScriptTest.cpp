@@ -105,7 +105,7 @@ TEST(ScriptedInput, MalformedLinesNameFileAndLine) {
         {"\n\n0 down 0 1 1\n", "drag.txt:3: frames count from 1"},
         {"4 wiggle 0 1 1\n", "drag.txt:1: unknown action 'wiggle'"},
         {"x\n", "drag.txt:1: expected a frame number"},
-        {"2 key space\n", "drag.txt:1: unknown key (known: 'escape', 'language')"},
+        {"2 key space\n", "drag.txt:1: unknown key (known: 'escape', 'language', 'fullscreen')"},
         {"2 down 10 1 1\n", "drag.txt:1: pointers are numbered 0 to 9"},
         {"2 down -1 1 1\n", "drag.txt:1: pointers are numbered 0 to 9"},
         {"2 cancel\n", "drag.txt:1: expected cancel <pointer>"},
