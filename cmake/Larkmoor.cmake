@@ -45,6 +45,8 @@ function(lark_test name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE lark_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  # Pictures for people to look at stay in this build tree unless LARKMOOR_SCREENSHOT_DIR says.
+  target_compile_definitions(${name} PRIVATE LARKMOOR_TEST_PICTURES="${CMAKE_BINARY_DIR}/test-pictures")
   # NO_PRETTY_VALUES: a case's name is its generator's name, never its parameter's bytes.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LARKMOOR_ASSETS=${PROJECT_SOURCE_DIR}/assets")

@@ -4,25 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/app/AppRunner.h"
+#include "tests/support/PictureDir.h"
 
 namespace larkmoor_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Pictures go where people look for them (LARKMOOR_SCREENSHOT_DIR), else the test temp folder.
-fs::path PictureDir(const std::string& _name) {
-    const char* dir = std::getenv("LARKMOOR_SCREENSHOT_DIR");
-    fs::path out = (dir ? fs::path(dir) : fs::path(::testing::TempDir()) / "larkmoor_screenshots") / _name;
-    fs::create_directories(out);
-    return out;
-}
+using lark::test::PictureDir;
 
 TEST(ScreenLayout, EveryScreenFitsEveryWindowShapeInEveryLanguage) {
     const fs::path dir = FreshDir("layout");
@@ -74,25 +70,31 @@ constexpr Sample kSamples[] = {
 TEST(ScreenLayout, ASampleIsDrawnForPeopleToLookAt) {
     const fs::path dir = FreshDir("layout_pictures");
     const fs::path pictures = PictureDir("layout");
-    std::vector<RunningApp> runs;
-    std::vector<fs::path> files;
-    for (const Sample& s : kSamples) {
-        const std::string name = std::string(s.screen) + "_" + s.size + "_" + s.language;
-        files.push_back(pictures / (name + ".png"));
-        fs::remove(files.back());
-        runs.push_back(StartApp(std::string("--headless --show-screen ") + s.screen + " --size " + s.size +
-                                    " --language " + s.language + " --data-dir " +
-                                    Quote((dir / ("data_" + name)).string()) + " --screenshot " +
-                                    Quote(files.back().string()),
-                                dir / (name + ".log")));
-    }
-    for (size_t i = 0; i < runs.size(); ++i) {
-        int status = 0;
-        ASSERT_EQ(waitpid(runs[i].pid, &status, 0), runs[i].pid);
-        std::ifstream log(runs[i].log);
-        const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files[i] << ": " << output;
-        EXPECT_TRUE(fs::exists(files[i]) && fs::file_size(files[i]) > 0) << files[i];
+    // A few at a time: each sanitized game holds half a gigabyte.
+    constexpr size_t kAtOnce = 4;
+    const size_t count = sizeof(kSamples) / sizeof(kSamples[0]);
+    for (size_t first = 0; first < count; first += kAtOnce) {
+        std::vector<RunningApp> runs;
+        std::vector<fs::path> files;
+        for (size_t i = first; i < std::min(count, first + kAtOnce); ++i) {
+            const Sample& s = kSamples[i];
+            const std::string name = std::string(s.screen) + "_" + s.size + "_" + s.language;
+            files.push_back(pictures / (name + ".png"));
+            fs::remove(files.back());
+            runs.push_back(StartApp(std::string("--headless --show-screen ") + s.screen + " --size " +
+                                        s.size + " --language " + s.language + " --data-dir " +
+                                        Quote((dir / ("data_" + name)).string()) + " --screenshot " +
+                                        Quote(files.back().string()),
+                                    dir / (name + ".log")));
+        }
+        for (size_t i = 0; i < runs.size(); ++i) {
+            int status = 0;
+            ASSERT_EQ(waitpid(runs[i].pid, &status, 0), runs[i].pid);
+            std::ifstream log(runs[i].log);
+            const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files[i] << ": " << output;
+            EXPECT_TRUE(fs::exists(files[i]) && fs::file_size(files[i]) > 0) << files[i];
+        }
     }
 }
 

@@ -53,6 +53,7 @@
 #include "game/ui/panels/PanelBuilder.h"
 #include "game/ui/panels/Popups.h"
 #include "tests/render/RenderTestUtil.h"
+#include "tests/support/PictureDir.h"
 
 namespace ScreenTest {
 
@@ -260,12 +261,9 @@ protected:
     }
 
     // The next frame, kept in `picture` and written under LARKMOOR_SCREENSHOT_DIR (or the
-    // test temp folder) for people to look at.
+    // build tree's test-pictures folder) for people to look at.
     std::string Screenshot(const std::string& _name) {
-        namespace fs = std::filesystem;
-        const char* dir = std::getenv("LARKMOOR_SCREENSHOT_DIR");
-        fs::path out = dir ? fs::path(dir) : fs::path(::testing::TempDir()) / "larkmoor_screenshots";
-        fs::create_directories(out);
+        const std::filesystem::path out = lark::test::PictureDir();
         DrawPicture();
         const std::string path = (out / (_name + ".png")).string();
         EXPECT_TRUE(renderer->WritePng(path));
