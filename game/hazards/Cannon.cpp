@@ -1,0 +1,130 @@
+#include "game/hazards/Cannon.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Components2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
+#include "engine/ui/Animator.h"
+#include "game/core/Game.h"
+#include "game/foundation/Pooling.h"
+#include "game/hazards/Projectile.h"
+#include "game/level/LevelHooks.h"
+#include "game/level/LevelSegment.h"
+#include "game/level/TimedDestroy.h"
+
+namespace Larkmoor {
+
+void Cannon::Fields(lark::FieldVisitor& _v) {
+    _v.Field("projectilePrefab", projectilePrefab);
+    _v.Field("projectileForce", projectileForce);
+    _v.Object("projectileSpawnLocator", projectileSpawnLocator);
+    _v.Ref("anim", anim);
+    _v.Field("fireUsingEventsInstead", fireUsingEventsInstead);
+    _v.Field("initialFireDelay", initialFireDelay);
+    _v.Field("detonationDelay", detonationDelay);
+    _v.Field("loopInterval", loopInterval);
+}
+
+void Cannon::Awake() {
+    projectileInstances.reserve(ProjectileCapacity);
+}
+
+lark::GameObject* Cannon::Muzzle() const {
+    return projectileSpawnLocator ? projectileSpawnLocator : gameObject();
+}
+
+void Cannon::Init(LevelSegment& _segment) {
+    if (!anim) anim = gameObject()->GetComponentInChildren<lark::Animator>(true);
+    StopAllRoutines();
+    levelSegment = &_segment;
+    // The list keeps its entries: a later timed explosion finds them no longer in use.
+    for (Projectile* p : projectileInstances)
+        if (p && !p->destroyed() && p->InUse) Pooling::Recycle(p);
+    shotsFired = 0;
+}
+
+void Cannon::StartFireAnim() {
+    if (anim) anim->Play("Fire");
+}
+
+namespace {
+
+lark::Routine AfterSeconds(float delay, Cannon* cannon, void (Cannon::*step)()) {
+    if (delay > 0) co_await lark::WaitForSeconds(delay);
+    (cannon->*step)();
+}
+
+void SpawnEffect(const std::string& _template, lark::Vec3 _position, float _seconds) {
+    const lark::GameObject* tmpl = FindLevelTemplate(_template);
+    if (!tmpl) return;
+    if (auto* fx = Pooling::SpawnAs<TimedDestroy>(tmpl, nullptr, _position, std::nullopt, std::nullopt,
+                                                  Pooling::OverflowAction::GrowPool))
+        fx->Destroy(_seconds);
+}
+
+}  // namespace
+
+void Cannon::Fire() {
+    if (!Game::LevelStarted) return;
+    if (auto* audio = lark::AudioPlayer::Current()) audio->Play("Obstacle_Firework_Shoot");
+
+    const lark::Transform& muzzle = Muzzle()->transform();
+    if (Game::Inst && !Game::Inst->cannonPfx.empty())
+        SpawnEffect(Game::Inst->cannonPfx, muzzle.position(), MuzzleEffectTime);
+
+    const lark::GameObject* tmpl = FindLevelTemplate(projectilePrefab);
+    lark::GameObject* parent = levelSegment ? levelSegment->gameObject() : nullptr;
+    auto* projectile = tmpl ? Pooling::SpawnAs<Projectile>(tmpl, parent, muzzle.position(), muzzle.rotation(),
+                                                           std::nullopt, Pooling::OverflowAction::GrowPool)
+                            : nullptr;
+    if (!projectile) {
+        lark::Log::Warning("Cannon " + gameObject()->name + " has no projectile to fire ('" +
+                           projectilePrefab + "')");
+    } else {
+        projectile->firedBy = this;
+        // Full: the oldest entries have long exploded or gone back with the level.
+        if (projectileInstances.size() >= ProjectileCapacity)
+            projectileInstances.erase(projectileInstances.begin());
+        projectileInstances.push_back(projectile);
+        if (projectile->rb) projectile->rb->SetVelocity(muzzle.up() * projectileForce);
+        ++shotsFired;
+        if (detonationDelay > 0) StartRoutine(AfterSeconds(detonationDelay, this, &Cannon::Detonate));
+    }
+
+    if (loopInterval > 0) {
+        StartRoutine(AfterSeconds(loopInterval - AnimationPreempt, this, &Cannon::StartFireAnim));
+        StartRoutine(AfterSeconds(loopInterval, this, &Cannon::Fire));
+    }
+}
+
+void Cannon::Detonate() {
+    if (projectileInstances.empty()) return;
+    Projectile* first = projectileInstances.front();
+    if (!first || first->destroyed() || !first->InUse) return;
+    if (auto* audio = lark::AudioPlayer::Current()) audio->Play("Obstacle_Firework_Explode");
+    first->Detonate();
+    projectileInstances.erase(projectileInstances.begin());
+}
+
+int Cannon::ProjectilesAlive() const {
+    int alive = 0;
+    for (size_t i = 0; i < projectileInstances.size(); ++i) {
+        const Projectile* p = projectileInstances[i];
+        if (!p || p->destroyed() || !p->InUse || p->firedBy != this) continue;
+        // A pooled copy handed out again is listed twice; count it once.
+        if (std::find(projectileInstances.begin(), projectileInstances.begin() + static_cast<long>(i), p) ==
+            projectileInstances.begin() + static_cast<long>(i))
+            ++alive;
+    }
+    return alive;
+}
+
+void Cannon::Describe(LevelObjectReportWriter& _out) const {
+    _out.Number("shotsFired", shotsFired);
+    _out.Number("projectilesAlive", ProjectilesAlive());
+}
+
+}  // namespace Larkmoor

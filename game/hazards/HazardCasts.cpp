@@ -1,0 +1,30 @@
+#include "game/hazards/HazardCasts.h"
+
+#include "engine/scene/Layers.h"
+#include "game/level/LevelHooks.h"
+
+namespace Larkmoor {
+
+uint32_t LayerMaskOf(const std::vector<std::string>& _names, uint32_t _whenEmpty) {
+    if (_names.empty()) return _whenEmpty;
+    uint32_t mask = 0;
+    for (const std::string& name : _names) mask |= lark::Layers::Mask(lark::Layers::NameToLayer(name));
+    return mask;
+}
+
+lark::RaycastHit2D FirstSolidHit(lark::Vec2 _origin, lark::Vec2 _direction, float _distance, uint32_t _mask,
+                                 const lark::Rigidbody2D* _ignore) {
+    // Reused by every cast: the hazards cast each physics step.
+    static std::vector<lark::RaycastHit2D> hits;
+    lark::Physics2D::RaycastAll(_origin, _direction, _distance, _mask, hits);
+    // The pencil tip follows the finger through everything; it shields nobody.
+    const lark::Collider2D* pointer = LevelHooks::Current().PointerCollider();
+    for (const lark::RaycastHit2D& hit : hits) {
+        if (hit.collider->IsTrigger() || hit.collider == pointer) continue;
+        if (_ignore && hit.rigidbody == _ignore) continue;
+        return hit;
+    }
+    return {};
+}
+
+}  // namespace Larkmoor
