@@ -7,6 +7,7 @@
 #include "engine/physics/Components2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Animator.h"
 #include "game/core/Game.h"
 #include "game/foundation/Pooling.h"
@@ -36,6 +37,37 @@ lark::GameObject* Cannon::Muzzle() const {
     return projectileSpawnLocator ? projectileSpawnLocator : gameObject();
 }
 
+namespace {
+
+// Makes `_count` copies of the template wake once and wait in its pool; returns how many
+// components they have.
+size_t WarmPool(const lark::GameObject* _template, int _count) {
+    if (!_template) return 0;
+    std::vector<PooledObject*> copies;
+    for (int i = 0; i < _count; ++i)
+        if (PooledObject* copy = Pooling::Spawn(_template)) copies.push_back(copy);
+    std::vector<lark::Component*> parts;
+    for (PooledObject* copy : copies) copy->gameObject()->GetComponentsInChildren(parts, true);
+    for (PooledObject* copy : copies) Pooling::Recycle(copy);
+    return parts.size();
+}
+
+}  // namespace
+
+void Cannon::PrepareTemplates() {
+    projectileTemplate = FindLevelTemplate(projectilePrefab);
+    muzzleTemplate =
+        Game::Inst && !Game::Inst->cannonPfx.empty() ? FindLevelTemplate(Game::Inst->cannonPfx) : nullptr;
+    size_t components = WarmPool(projectileTemplate, static_cast<int>(ProjectileCapacity));
+    components += WarmPool(muzzleTemplate, EffectPoolSize);
+    if (const auto* projectile =
+            projectileTemplate ? projectileTemplate->GetComponent<Projectile>() : nullptr)
+        for (const std::string& effect : projectile->detonatePfx)
+            components += WarmPool(FindLevelTemplate(effect), EffectPoolSize);
+    // Room in the scene's callback lists for all of them in play at once.
+    if (lark::Scene* scene = gameObject()->scene()) scene->ReserveCallbacks(components);
+}
+
 void Cannon::Init(LevelSegment& _segment) {
     if (!anim) anim = gameObject()->GetComponentInChildren<lark::Animator>(true);
     StopAllRoutines();
@@ -44,6 +76,13 @@ void Cannon::Init(LevelSegment& _segment) {
     for (Projectile* p : projectileInstances)
         if (p && !p->destroyed() && p->InUse) Pooling::Recycle(p);
     shotsFired = 0;
+    PrepareTemplates();
+    // Through the firing pose and back, so what it shows (the fuse's sparks) wakes now rather
+    // than at the first shot.
+    if (anim && anim->HasState("Fire") && anim->HasState("Idle")) {
+        anim->Play("Fire");
+        anim->Play("Idle");
+    }
 }
 
 void Cannon::StartFireAnim() {
@@ -57,10 +96,9 @@ lark::Routine AfterSeconds(float delay, Cannon* cannon, void (Cannon::*step)()) 
     (cannon->*step)();
 }
 
-void SpawnEffect(const std::string& _template, lark::Vec3 _position, float _seconds) {
-    const lark::GameObject* tmpl = FindLevelTemplate(_template);
-    if (!tmpl) return;
-    if (auto* fx = Pooling::SpawnAs<TimedDestroy>(tmpl, nullptr, _position, std::nullopt, std::nullopt,
+void SpawnEffect(const lark::GameObject* _template, lark::Vec3 _position, float _seconds) {
+    if (!_template) return;
+    if (auto* fx = Pooling::SpawnAs<TimedDestroy>(_template, nullptr, _position, std::nullopt, std::nullopt,
                                                   Pooling::OverflowAction::GrowPool))
         fx->Destroy(_seconds);
 }
@@ -72,10 +110,9 @@ void Cannon::Fire() {
     if (auto* audio = lark::AudioPlayer::Current()) audio->Play("Obstacle_Firework_Shoot");
 
     const lark::Transform& muzzle = Muzzle()->transform();
-    if (Game::Inst && !Game::Inst->cannonPfx.empty())
-        SpawnEffect(Game::Inst->cannonPfx, muzzle.position(), MuzzleEffectTime);
+    SpawnEffect(muzzleTemplate, muzzle.position(), MuzzleEffectTime);
 
-    const lark::GameObject* tmpl = FindLevelTemplate(projectilePrefab);
+    const lark::GameObject* tmpl = projectileTemplate;
     lark::GameObject* parent = levelSegment ? levelSegment->gameObject() : nullptr;
     auto* projectile = tmpl ? Pooling::SpawnAs<Projectile>(tmpl, parent, muzzle.position(), muzzle.rotation(),
                                                            std::nullopt, Pooling::OverflowAction::GrowPool)

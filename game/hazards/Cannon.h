@@ -26,6 +26,9 @@ struct CannonRun {
     std::vector<Projectile*> projectileInstances;
     LevelSegment* levelSegment = nullptr;
     int shotsFired = 0;
+    // Looked up when the level is set up, so a shot loads nothing.
+    const lark::GameObject* projectileTemplate = nullptr;
+    const lark::GameObject* muzzleTemplate = nullptr;
 };
 
 class Cannon : public ResettableObject,
@@ -36,6 +39,8 @@ class Cannon : public ResettableObject,
 public:
     static constexpr size_t ProjectileCapacity = 10;
     static constexpr float MuzzleEffectTime = 2;
+    // Copies of each effect made ready with the level.
+    static constexpr int EffectPoolSize = 4;
 
     // --- authored -------------------------------------------------------------------------------
     std::string projectilePrefab;                        // Projectile template
@@ -65,6 +70,8 @@ public:
 
 private:
     lark::GameObject* Muzzle() const;
+    // Looks the templates up and makes their copies ready, so shots allocate nothing.
+    void PrepareTemplates();
 };
 
 }  // namespace Larkmoor

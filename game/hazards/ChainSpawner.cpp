@@ -97,8 +97,15 @@ void ChainSpawner::Build() {
     }
     for (const auto& [start, end] : LinkEnds(verts, spriteWidth)) SpawnLink(*tmpl, start, end);
     if (endAnchoredObject && !links.empty())
-        if (auto* body = links.back()->GetComponent<lark::Rigidbody2D>())
+        if (auto* body = links.back()->GetComponent<lark::Rigidbody2D>()) {
+            // Pinned where the joint's own anchor lies now, in the last link's space (the
+            // joint may be asleep on an inactive object, which works nothing out itself).
+            const lark::Vec2 a = endAnchoredObject->anchor;
+            const lark::Vec3 world = endAnchoredObject->transform().TransformPoint({a.x, a.y, 0});
+            endAnchoredObject->connectedAnchor = links.back()->transform().InverseTransformPoint(world).xy();
+            endAnchoredObject->autoConfigureConnectedAnchor = false;
             endAnchoredObject->SetConnectedBody(body);
+        }
     SetActive(false);
 }
 
@@ -124,6 +131,9 @@ void ChainSpawner::SpawnLink(const lark::GameObject& _template, lark::Vec2 _star
     link->hingeJoint->anchor = {-spriteWidth / 2, 0};
     link->hingeJoint->autoConfigureConnectedAnchor = true;
     link->hingeJoint->SetConnectedBody(previous);
+    // Keep the pin where it was made: a hinge rebuilt later (the level shown again) must not
+    // take a fallen chain's pose for its own.
+    link->hingeJoint->autoConfigureConnectedAnchor = false;
 
     links.push_back(link);
     linkPositions.push_back(world.xy());
@@ -135,6 +145,9 @@ void ChainSpawner::SetActive(bool _active) {
     for (ChainLink* link : links)
         if (auto* body = link ? link->GetComponent<lark::Rigidbody2D>() : nullptr)
             body->SetSimulated(_active);
+    // What hangs on the far end waits with the chain (it would drop from unmoving links).
+    if (endAnchoredObject && !links.empty())
+        if (lark::Rigidbody2D* body = endAnchoredObject->attachedRigidbody()) body->SetSimulated(_active);
 }
 
 void ChainSpawner::Init(LevelSegment&) {

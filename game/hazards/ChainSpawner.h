@@ -50,7 +50,7 @@ public:
     std::vector<lark::Vec2> verts;                     // the path, in the spawner's parent's space
 
     // --- operations -----------------------------------------------------------------------------
-    // Switches the simulation of every link's body.
+    // Switches the simulation of every link's body, and of the body tied to the far end.
     void SetActive(bool _active);
     void Init(LevelSegment& _segment) override;
 

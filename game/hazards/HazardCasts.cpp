@@ -5,6 +5,15 @@
 
 namespace Larkmoor {
 
+namespace {
+// Reused by every cast (the hazards cast each physics step), with room made at start-up.
+std::vector<lark::RaycastHit2D> hits = [] {
+    std::vector<lark::RaycastHit2D> v;
+    v.reserve(32);
+    return v;
+}();
+}  // namespace
+
 uint32_t LayerMaskOf(const std::vector<std::string>& _names, uint32_t _whenEmpty) {
     if (_names.empty()) return _whenEmpty;
     uint32_t mask = 0;
@@ -14,8 +23,6 @@ uint32_t LayerMaskOf(const std::vector<std::string>& _names, uint32_t _whenEmpty
 
 lark::RaycastHit2D FirstSolidHit(lark::Vec2 _origin, lark::Vec2 _direction, float _distance, uint32_t _mask,
                                  const lark::Rigidbody2D* _ignore) {
-    // Reused by every cast: the hazards cast each physics step.
-    static std::vector<lark::RaycastHit2D> hits;
     lark::Physics2D::RaycastAll(_origin, _direction, _distance, _mask, hits);
     // The pencil tip follows the finger through everything; it shields nobody.
     const lark::Collider2D* pointer = LevelHooks::Current().PointerCollider();

@@ -32,7 +32,9 @@ bool IsTrue(const std::string& _arg) {
 void CannonFirePreset(lark::Animator& _a) {
     lark::AnimState idle;
     idle.name = "Idle";
+    // The same tracks as "Fire", so switching between them finds its targets in place.
     idle.clip.tracks = {{"Fuse", lark::AnimProperty::Active, lark::AnimEase::Step, {{0, 0}}},
+                        {"Fuse", lark::AnimProperty::Scale, lark::AnimEase::Linear, {{0, 1}}},
                         {"Barrel", lark::AnimProperty::ScaleY, lark::AnimEase::Linear, {{0, 1}}}};
     _a.AddState(idle);
     lark::AnimState fire;
