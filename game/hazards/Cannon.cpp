@@ -160,6 +160,7 @@ int Cannon::ProjectilesAlive() const {
 }
 
 void Cannon::Describe(LevelObjectReportWriter& _out) const {
+    _out.Text("state", ProjectilesAlive() > 0 ? "firing" : "idle");
     _out.Number("shotsFired", shotsFired);
     _out.Number("projectilesAlive", ProjectilesAlive());
 }

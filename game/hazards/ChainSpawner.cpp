@@ -166,6 +166,7 @@ void ChainSpawner::Init(LevelSegment&) {
 }
 
 void ChainSpawner::Describe(LevelObjectReportWriter& _out) const {
+    _out.Text("state", active ? "active" : "still");
     _out.Number("links", static_cast<double>(links.size()));
     _out.Flag("active", active);
 }

@@ -18,6 +18,7 @@ void ExplosiveTrigger::Trigger() {
 }
 
 void ExplosiveTrigger::Describe(LevelObjectReportWriter& _out) const {
+    _out.Text("state", timesTriggered > 0 ? "exploded" : "ready");
     _out.Number("triggered", timesTriggered);
     _out.Flag("exploded", timesTriggered > 0);
 }

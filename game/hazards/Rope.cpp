@@ -137,6 +137,7 @@ void Rope::LateUpdate() {
 }
 
 void Rope::Describe(LevelObjectReportWriter& _out) const {
+    _out.Text("state", Simulate ? "swinging" : "still");
     _out.Number("slack", prevStartSlack);
     _out.Flag("simulated", Simulate);
 }

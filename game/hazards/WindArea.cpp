@@ -100,6 +100,7 @@ void WindArea::Describe(LevelObjectReportWriter& _out) const {
                 seen.push_back(c->attachedRigidbody());
         bodies = static_cast<int>(seen.size());
     }
+    _out.Text("state", bodiesPushed > 0 ? "blowing" : "idle");
     _out.Number("bodiesInside", bodies);
     _out.Number("bodiesPushed", bodiesPushed);
     _out.Number("force", windForce);
