@@ -1,6 +1,5 @@
 #include "game/hazards/HazardCasts.h"
 
-#include "engine/scene/Layers.h"
 #include "game/level/LevelHooks.h"
 
 namespace Larkmoor {
@@ -13,13 +12,6 @@ std::vector<lark::RaycastHit2D> hits = [] {
     return v;
 }();
 }  // namespace
-
-uint32_t LayerMaskOf(const std::vector<std::string>& _names, uint32_t _whenEmpty) {
-    if (_names.empty()) return _whenEmpty;
-    uint32_t mask = 0;
-    for (const std::string& name : _names) mask |= lark::Layers::Mask(lark::Layers::NameToLayer(name));
-    return mask;
-}
 
 lark::RaycastHit2D FirstSolidHit(lark::Vec2 _origin, lark::Vec2 _direction, float _distance, uint32_t _mask,
                                  const lark::Rigidbody2D* _ignore) {

@@ -3,15 +3,9 @@
 // the first solid thing along the ray. Trigger areas (the wind's own box, the goal, no-drawing
 // hatches) are not in the way.
 
-#include <string>
-#include <vector>
-
 #include "engine/physics/PhysicsSystem.h"
 
 namespace Larkmoor {
-
-// The layers named (unknown names add nothing); `_whenEmpty` when the list is empty.
-uint32_t LayerMaskOf(const std::vector<std::string>& _names, uint32_t _whenEmpty);
 
 // The first hit along the ray that is not a trigger and not a collider of `_ignore` (the
 // caster's own body), or an empty hit.

@@ -10,6 +10,7 @@
 #include "game/foundation/Pooling.h"
 #include "game/hazards/ExplosiveTrigger.h"
 #include "game/hazards/HazardCasts.h"
+#include "game/hazards/HazardSupport.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/LevelSegment.h"
 #include "game/level/Player.h"
@@ -94,7 +95,7 @@ void Projectile::Update() {
 
 void Projectile::OnCollisionEnter2D(const lark::Collision2D& _collision) {
     if (!InUse || !_collision.gameObject) return;
-    const uint32_t detonating = LayerMaskOf(autoDetonationLayers, 0);
+    const uint32_t detonating = autoDetonationLayers.empty() ? 0u : LayerMaskOf(autoDetonationLayers);
     if (detonating & lark::Layers::Mask(_collision.gameObject->layer)) {
         Detonate();
         return;
@@ -128,7 +129,7 @@ void Projectile::Detonate() {
     const lark::Vec2 at = rb ? rb->position() : transform().position().xy();
     auto& random = lark::Random::Global();
 
-    const uint32_t forceMask = LayerMaskOf(detonationForceLayers, lark::kAllLayers);
+    const uint32_t forceMask = LayerMaskOf(detonationForceLayers);
     for (int i = 0; i < detonationCasts; ++i) {
         // One ray in each equal sector of the turn, from straight up, jittered within it.
         const lark::Vec2 dir = SplatCastDirection(i, detonationCasts, random.Value());

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/hazards/HazardCasts.h"
+#include "game/hazards/HazardSupport.h"
 
 namespace Larkmoor {
 
@@ -66,7 +67,7 @@ void WindArea::OnTriggerExit2D(lark::Collider2D*) {
 void WindArea::FixedUpdate() {
     bodiesPushed = 0;
     if (numAffectedRigidbodies <= 0 || rcLen <= 0) return;
-    const uint32_t mask = LayerMaskOf(affectedLayers, lark::kAllLayers);
+    const uint32_t mask = LayerMaskOf(affectedLayers);
     const lark::Vec2 dir = rcDir.Normalized();
     for (size_t k = 0; k < rcOrigins.size(); ++k) rcHits[k] = FirstSolidHit(rcOrigins[k], dir, rcLen, mask);
 
@@ -91,8 +92,7 @@ void WindArea::Describe(LevelObjectReportWriter& _out) const {
         const lark::Vec2 centre = (bounds[0][0] + bounds[1][1]) * 0.5f;
         const lark::Vec3 s = transform().lossyScale();
         lark::Physics2D::OverlapBoxAll(centre, {boxCollider->size.x * s.x, boxCollider->size.y * s.y},
-                                       transform().rotation(), inside,
-                                       LayerMaskOf(affectedLayers, lark::kAllLayers));
+                                       transform().rotation(), inside, LayerMaskOf(affectedLayers));
         std::vector<const lark::Rigidbody2D*> seen;
         for (const lark::Collider2D* c : inside)
             if (!c->IsTrigger() && c->attachedRigidbody() &&
