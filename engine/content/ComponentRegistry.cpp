@@ -30,10 +30,6 @@ bool ComponentRegistry::HasOperation(const GameObject& target, const std::string
 
 bool ComponentRegistry::Invoke(GameObject& target, const std::string& operation,
                                const std::string& argument) const {
-    if (operation == "SetActive") {
-        target.SetActive(argument != "false" && argument != "0");
-        return true;
-    }
     for (auto& c : target.components()) {
         if (c->destroyed()) continue;
         auto it = operations_.find({c->TypeName(), operation});
@@ -41,6 +37,12 @@ bool ComponentRegistry::Invoke(GameObject& target, const std::string& operation,
             it->second(*c, argument);
             return true;
         }
+    }
+    // Unless a component answers to it itself (a chain switching its links), "SetActive" is
+    // the object's own.
+    if (operation == "SetActive") {
+        target.SetActive(argument != "false" && argument != "0");
+        return true;
     }
     Log::Warning("No operation '" + operation + "' on " + target.FullName());
     return false;

@@ -38,8 +38,8 @@ public:
     std::vector<std::string> TypeNames() const;
     // Whether some component of this object, or the object itself, answers to the operation.
     bool HasOperation(const GameObject& target, const std::string& operation) const;
-    // Runs the operation on the first component of the target that has it (or on the object
-    // itself for "SetActive"). Returns false and logs when nothing answers.
+    // Runs the operation on the first component of the target that has it (else, for
+    // "SetActive", on the object itself). Returns false and logs when nothing answers.
     bool Invoke(GameObject& target, const std::string& operation, const std::string& argument) const;
 
 private:

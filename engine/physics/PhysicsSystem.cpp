@@ -10,6 +10,10 @@
 
 namespace lark {
 
+namespace Physics2D {
+void ReserveQueryScratch();
+}
+
 namespace {
 PhysicsSystem* gCurrent = nullptr;
 
@@ -32,6 +36,7 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime, Vec2 gravity)
     : runtime_(&runtime), previous_(gCurrent), world_(gravity) {
     gCurrent = this;
     receivers_.reserve(32);  // contact handlers of both objects, filled per event
+    Physics2D::ReserveQueryScratch();
     runtime.AddSystem(this);
 }
 
@@ -335,6 +340,11 @@ int ToColliders(const PhysicsSystem& sys, const std::vector<ColliderId>& ids, st
 thread_local std::vector<ColliderId> tScratch;
 thread_local std::vector<RayHit> tHits;
 }  // namespace
+// Room for the hits of a busy cast, so casting during play allocates nothing.
+void ReserveQueryScratch() {
+    tScratch.reserve(32);
+    tHits.reserve(32);
+}
 
 RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
     PhysicsSystem* s = PhysicsSystem::Current();

@@ -268,6 +268,11 @@ void Scene::RebuildDispatch() {
     ++dispatchRebuilds_;
 }
 
+void Scene::ReserveCallbacks(size_t _more) {
+    for (auto& list : dispatch_) list.reserve(list.size() + _more);
+    pendingStarts_.reserve(pendingStarts_.size() + _more);
+}
+
 template <class F>
 void Scene::Dispatch(size_t pass, F&& f) {
     if (dispatchEpoch_ != GameObject::TreeEpoch()) RebuildDispatch();

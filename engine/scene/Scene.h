@@ -74,6 +74,9 @@ public:
 
     // How often the per-callback lists were rebuilt (they are, when the tree changed).
     uint64_t dispatchRebuilds() const { return dispatchRebuilds_; }
+    // Room in the per-callback lists (and the start queue) for `_more` components than now,
+    // so objects handed out during play later (a cannon's shots) add nothing to allocate.
+    void ReserveCallbacks(size_t _more);
 
 private:
     // The started, enabled components under active objects that have each callback

@@ -98,6 +98,36 @@ inline std::filesystem::path FreshDir(const std::string& name) {
     return dir;
 }
 
+// Plays the pointer script `_script` in level `_level` (S:B:L) for `_frames` frames of a fresh
+// install and returns its report.
+inline nlohmann::json PlayLevelReport(const std::string& _name, const std::string& _level,
+                                      const std::string& _script, int _frames,
+                                      const std::string& _extra = "") {
+    const std::filesystem::path dir = FreshDir(_name);
+    std::ofstream(dir / "script.txt") << _script;
+    const AppRun run =
+        RunApp("--headless --level " + _level + " --frames " + std::to_string(_frames) + " --input " +
+               Quote((dir / "script.txt").string()) + " --data-dir " + Quote((dir / "data").string()) +
+               " --report " + Quote((dir / "report.json").string()) + " " + _extra);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return ReadJson(dir / "report.json");
+}
+
+// How a level run ended, from its report's level section: won when `_killer` is empty, else
+// killed by `_killer` (a prefix of the name the report gives the killer; "blocked" for the
+// countdown of a character that cannot go on).
+inline void ExpectLevelEndedAs(const nlohmann::json& _level, const std::string& _killer) {
+    if (_killer.empty()) {
+        EXPECT_TRUE(_level["goalReached"].get<bool>()) << "the player's own line did not win";
+        EXPECT_EQ(_level["deaths"], 0) << "died by " << _level["lastDeath"];
+        return;
+    }
+    EXPECT_FALSE(_level["goalReached"].get<bool>()) << "this line won the level";
+    ASSERT_GE(_level["deaths"].get<int>(), 1) << "the character neither died nor won";
+    EXPECT_EQ(_level["lastDeath"].get<std::string>().rfind(_killer, 0), 0u)
+        << "died by " << _level["lastDeath"] << ", not by the level's " << _killer;
+}
+
 // Plays the real game headless, one tap at a time: each step runs the whole session again
 // from the start with a longer script (runs are deterministic), reads the report, finds the
 // next control by name and appends a tap on it. Every run starts from a fresh data folder,

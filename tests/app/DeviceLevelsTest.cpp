@@ -9,8 +9,6 @@
 namespace larkmoor_test {
 namespace {
 
-namespace fs = std::filesystem;
-
 struct DeviceCase {
     const char* name;
     const char* address;
@@ -28,26 +26,11 @@ class DeviceLevel : public ::testing::TestWithParam<DeviceCase> {};
 
 TEST_P(DeviceLevel, EndsAsTheLineDeserves) {
     const DeviceCase& c = GetParam();
-    const fs::path dir = FreshDir(std::string("device_") + c.name);
     PointerScript script;
     script.Drag(60, c.stroke);
-    std::ofstream(dir / "script.txt") << script.Text();
-    const AppRun run =
-        RunApp("--headless --level " + std::string(c.address) + " --frames 900 --input " +
-               Quote((dir / "script.txt").string()) + " --data-dir " + Quote((dir / "data").string()) +
-               " --report " + Quote((dir / "report.json").string()));
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const nlohmann::json level = ReadJson(dir / "report.json")["level"];
-    const std::string killer = c.killer;
-    if (killer.empty()) {
-        EXPECT_TRUE(level["goalReached"].get<bool>()) << "the player's own line did not win";
-        EXPECT_EQ(level["deaths"], 0) << "died by " << level["lastDeath"];
-        return;
-    }
-    EXPECT_FALSE(level["goalReached"].get<bool>()) << "this line won the level";
-    ASSERT_GE(level["deaths"].get<int>(), 1) << "the character neither died nor won";
-    EXPECT_EQ(level["lastDeath"].get<std::string>().rfind(killer, 0), 0u)
-        << "died by " << level["lastDeath"] << ", not by the level's " << killer;
+    const nlohmann::json level =
+        PlayLevelReport(std::string("device_") + c.name, c.address, script.Text(), 900)["level"];
+    ExpectLevelEndedAs(level, c.killer);
 }
 
 // High up where nothing happens, on the side away from the character's start.

@@ -10,8 +10,6 @@
 namespace larkmoor_test {
 namespace {
 
-namespace fs = std::filesystem;
-
 struct Played {
     nlohmann::json level;
     nlohmann::json report;
@@ -20,15 +18,8 @@ struct Played {
 // Plays `_script` in level `_level` for `_frames` frames of a fresh install.
 Played Play(const std::string& _name, const std::string& _level, const std::string& _script, int _frames,
             const std::string& _extra = "") {
-    const fs::path dir = FreshDir(_name);
-    std::ofstream(dir / "script.txt") << _script;
-    const AppRun run =
-        RunApp("--headless --level " + _level + " --frames " + std::to_string(_frames) + " --input " +
-               Quote((dir / "script.txt").string()) + " --data-dir " + Quote((dir / "data").string()) +
-               " --report " + Quote((dir / "report.json").string()) + " " + _extra);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
     Played p;
-    p.report = ReadJson(dir / "report.json");
+    p.report = PlayLevelReport(_name, _level, _script, _frames, _extra);
     p.level = p.report["level"];
     return p;
 }

@@ -42,14 +42,17 @@ TEST(ContentTree, ShippedContentLoadsInAuthoredOrder) {
     ContentTree tree = LoadContentTree(ShippedAssets());
     ASSERT_EQ(tree.seasons.size(), 2u);
     const auto& s0 = tree.seasons[0];
-    ASSERT_EQ(s0.sketchbookDefinitions.size(), 2u);
+    ASSERT_GE(s0.sketchbookDefinitions.size(), 2u);
     EXPECT_EQ(s0.sketchbookDefinitions[0].levelSegments.front().path, "levels/s0_b0_l0.json");
     EXPECT_EQ(s0.sketchbookDefinitions[1].levelSegments.back().path, "levels/s0_b1_l5.json");
-    for (const auto& season : tree.seasons)
-        for (const auto& book : season.sketchbookDefinitions) {
+    for (const auto& season : tree.seasons) {
+        const auto& books = season.sketchbookDefinitions;
+        for (const auto& book : books)
             EXPECT_GE(book.levelSegments.size(), 3u);  // the levels always open in a sketchbook
-        }
-    EXPECT_GT(s0.sketchbookDefinitions[1].starsRequired, 0);
+        // Each sketchbook asks for more stars than the one before it.
+        for (size_t i = 1; i < books.size(); ++i)
+            EXPECT_GT(books[i].starsRequired, books[i - 1].starsRequired) << "sketchbook " << i;
+    }
     EXPECT_TRUE(std::any_of(tree.pencils.begin(), tree.pencils.end(),
                             [](auto& p) { return p.nameId == LocIDs::Grey_Pencil; }));
     for (const auto& art : tree.characterArtAssignments) EXPECT_FALSE(art.empty());

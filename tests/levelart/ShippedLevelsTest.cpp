@@ -27,6 +27,8 @@
 #include "game/drawing/DrawingContent.h"
 #include "game/drawing/Undrawable.h"
 #include "game/foundation/FoundationSetup.h"
+#include "game/hazards/Cannon.h"
+#include "game/hazards/WindArea.h"
 #include "game/level/LevelAreas.h"
 #include "game/level/LevelRegistration.h"
 #include "game/level/LevelSegment.h"
@@ -101,7 +103,10 @@ TEST_P(ShippedLevel, HasWhatALevelNeeds) {
         if (o.GetComponent<lark::Collider2D>()) tags.insert(o.tag);
     });
     EXPECT_TRUE(tags.count("Anchor")) << "nowhere for a line to stick";
-    EXPECT_TRUE(tags.count("Kill") || tags.count("FallingKill")) << "nothing threatens the character";
+    // Fireworks come from cannons and wind blows by itself: neither needs a killing tag.
+    EXPECT_TRUE(tags.count("Kill") || tags.count("FallingKill") || !With<Cannon>().empty() ||
+                !With<WindArea>().empty())
+        << "nothing threatens the character";
     EXPECT_FALSE(With<Undrawable>().empty()) << "no area where drawing may not start";
     for (const lark::GameObject* o : With<Undrawable>())
         EXPECT_NE(o->GetComponent<lark::SpriteRenderer>(), nullptr) << o->name << ": nothing to flash";

@@ -31,6 +31,9 @@ inline void RegisterLevelFileComponents(lark::ComponentRegistry& _r) {
     _r.Register<lark::Camera>();
     _r.Register<lark::SpriteRenderer>();
     _r.Register<lark::LineRenderer>();
+    // Hazards spark and leave trails.
+    _r.Register<lark::ParticleSystem>();
+    _r.Register<lark::TrailRenderer>();
 }
 
 }  // namespace lark::test
