@@ -112,5 +112,44 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{"lift_a_bridge_a_little_low", "1:3:6", {{2.0f, 1.05f}, {0.9f, 0.95f}}, ""}),
     CaseName);
 
+// The gate's button held down by a drawn line, then the line rubbed out with the eraser: the
+// button lets go once the gate has stood open for its cooldown, and the gate comes down again
+// in front of the character.
+TEST(DeviceLevelEraser, ErasingTheLineOnTheButtonShutsTheGateAgain) {
+    PointerScript script;
+    script.Drag(60, {{0.2f, 1.8f}, {0.6f, 1.8f}});
+    std::string text = script.Text() + "140 down 0 158 735\n142 up 0 158 735\n";  // the eraser
+    PointerScript rub;
+    rub.Drag(150, {{-0.1f, 1.12f}, {0.95f, 1.12f}});
+    text += rub.Text();
+    auto play = [&](const std::string& _name, int _frames) {
+        const fs::path dir = FreshDir(_name);
+        std::ofstream(dir / "script.txt") << text;
+        const AppRun run =
+            RunApp("--headless --level 1:2:0 --frames " + std::to_string(_frames) + " --input " +
+                   Quote((dir / "script.txt").string()) + " --data-dir " + Quote((dir / "data").string()) +
+                   " --report " + Quote((dir / "report.json").string()));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return ReadJson(dir / "report.json")["level"];
+    };
+    auto object = [](const nlohmann::json& _level, const std::string& _name) {
+        for (const auto& o : _level["objects"])
+            if (o["name"] == _name) return o;
+        return nlohmann::json();
+    };
+
+    const nlohmann::json held = play("eraser_before", 130);
+    EXPECT_EQ(object(held, "Button")["state"], "pressed");
+    EXPECT_GT(object(held, "Gate")["position"].get<float>(), 0.5f) << "the gate did not rise";
+
+    const nlohmann::json erased = play("eraser_after", 260);
+    EXPECT_TRUE(erased["lines"].empty()) << "the eraser left the line";
+    EXPECT_EQ(object(erased, "Button")["state"], "released");
+    EXPECT_EQ(object(erased, "Gate")["position"].get<float>(), 0.0f) << "the gate did not come down";
+    EXPECT_EQ(object(erased, "Gate")["state"], "stopped");
+    EXPECT_LT(erased["character"]["position"][0].get<float>(), 1.6f) << "the character got past the gate";
+    EXPECT_EQ(erased["deaths"], 0);
+}
+
 }  // namespace
 }  // namespace larkmoor_test
