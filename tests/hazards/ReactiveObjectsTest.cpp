@@ -308,7 +308,7 @@ TEST_F(ButtonTest, ReplayingPutsEveryObjectBackAsItWas) {
 
 // --- Sounds on appearance -------------------------------------------------------------------------
 
-TEST_F(ReactiveObjectsTest, AKegErruptsWheneverItAppears) {
+TEST_F(ReactiveObjectsTest, AKegEruptsWheneverItAppears) {
     lark::GameObject* keg = Box("Keg", {0, 0}, {0.3f, 0.3f});
     keg->AddComponent<BeerAudio>();
     keg->SetActive(false);
