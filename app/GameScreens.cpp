@@ -13,6 +13,7 @@
 #include "game/rewards/BackKeyRules.h"
 #include "game/rewards/EorScreen.h"
 #include "game/rewards/PNL_EOR.h"
+#include "game/rewards/PNL_Jackpot.h"
 #include "game/round/RoundLinks.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -165,6 +166,7 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
         MenuKit minigameKit(scene, MenuStyle::Current());
         BuildMinigameScreens(minigameKit, root, assetRoot, dataDir);
     }
+    BuildJackpot(scene, root);
 
     Panel* popupPanel = CreatePanel(scene, root, PanelID::Popups, "Popups");
     auto* popups = popupPanel->gameObject()->AddComponent<PopupWindowUI>();
