@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -597,7 +598,8 @@ std::unique_ptr<ScreenEntry> MakeScreenEntry(const Options& o) {
 // --now it is the system clock.
 std::unique_ptr<StartedClock> MakeStartedClock(const Options& o, Runtime& rt) {
     if (o.now.empty() && !o.headless) return nullptr;
-    SystemTime start = SystemClock().Now();
+    // A whole second, as stored dates are: what is read back equals what was written.
+    SystemTime start = std::chrono::floor<std::chrono::seconds>(SystemClock().Now());
     if (const std::optional<LocalStart> t = ParseNow(o.now))
         start = FromLocal({t->year, t->month, t->day, t->hour, t->minute, 0});
     return std::make_unique<StartedClock>(start, rt);
