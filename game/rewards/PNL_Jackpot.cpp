@@ -57,7 +57,7 @@ void PNL_Jackpot::OnEnable() {
     if (anim) anim->Play("Idle");
     if (characterAnim) characterAnim->Play("Idle");
     if (coinsCollectedText) coinsCollectedText->SetText(std::to_string(PNL_EOR::CoinsEarned));
-    if (coinsWonText) coinsWonText->SetText("");
+    if (coinsWonText) coinsWonText->gameObject()->SetActive(false);
     currentMultis.clear();
     for (const MultiplierSpec& m : multipliers) currentMultis.push_back(&m);
     ++opened;
@@ -104,6 +104,7 @@ void PNL_Jackpot::StartSpin(bool _respin) {
     ++spins;
     spun = false;
     spinning_ = true;
+    if (coinsWonText) coinsWonText->gameObject()->SetActive(false);
     // The wheel turns from where it stands, whole turns and then on to the chosen angle.
     if (anim) {
         for (lark::AnimState& s : anim->states)
@@ -120,6 +121,8 @@ void PNL_Jackpot::StartSpin(bool _respin) {
 }
 
 void PNL_Jackpot::ShowSpin() {
+    // The win is shown as the wheel lands, not while it still turns.
+    if (coinsWonText) coinsWonText->gameObject()->SetActive(true);
     if (characterAnim) characterAnim->Play("Excited");
     spun = true;
     spinning_ = false;
