@@ -10,6 +10,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/Game.h"
 #include "game/minigames/MinigameScreens.h"
+#include "game/pencils/PNL_PencilSelect.h"
 #include "game/rewards/BackKeyRules.h"
 #include "game/rewards/EorScreen.h"
 #include "game/rewards/PNL_EOR.h"
@@ -167,6 +168,7 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
         BuildMinigameScreens(minigameKit, root, assetRoot, dataDir);
     }
     BuildJackpot(scene, root);
+    BuildPencilSelect(scene, root);
 
     Panel* popupPanel = CreatePanel(scene, root, PanelID::Popups, "Popups");
     auto* popups = popupPanel->gameObject()->AddComponent<PopupWindowUI>();
