@@ -154,7 +154,9 @@ void UI_PencilButton::Init(int _pencilIndex) {
     art_ = PencilArt::Of(TemplateOf(p));
     SetActive(equippedIcon, _pencilIndex == game->CurrentPencilIndex);
     SetActive(lockedIcon, !PencilShop::Unlocked(p));
-    SetActive(highlighedObject, screen && _pencilIndex == screen->currentIndex);
+    const bool selected = screen && _pencilIndex == screen->currentIndex;
+    SetActive(highlighedObject, selected);
+    if (tap) tap->interactable = !selected;
 }
 
 void UI_PencilButton::BtnSelectPencil() {
@@ -251,6 +253,9 @@ void PNL_PencilSelect::UpdateButtons() {
     if (adWatchRequirement)
         adWatchRequirement->SetText(std::to_string(PencilShop::AdsWatched(*p)) + "/" +
                                     std::to_string(p->adCost));
+    if (prevButton) prevButton->interactable = currentIndex > 0;
+    if (nextButton)
+        nextButton->interactable = game && currentIndex + 1 < static_cast<int>(game->Pencils.size());
     RefreshPencils();
 }
 

@@ -16,6 +16,7 @@
 namespace lark {
 class GameObject;
 class Scene;
+class UIButton;
 class UIImage;
 class UIText;
 }  // namespace lark
@@ -70,6 +71,7 @@ public:
     UI_PencilButton() { raycastTarget = false; }
     int pencilIndex = -1;
     lark::GameObject* holder = nullptr;  // the whole entry, hidden past the ends of the list
+    lark::UIButton* tap = nullptr;       // off on the selected entry: it is already chosen
     lark::GameObject* highlighedObject = nullptr;
     lark::GameObject* equippedIcon = nullptr;
     lark::GameObject* lockedIcon = nullptr;
@@ -102,6 +104,9 @@ public:
     MenuLocText* freePriceText = nullptr;
     lark::UIText* adWatchRequirement = nullptr;
     PencilPreviewDrawing* preview = nullptr;
+    // The arrows; each is off at its end of the list.
+    lark::UIButton* prevButton = nullptr;
+    lark::UIButton* nextButton = nullptr;
     // The list shows the selection in the middle with its neighbours either side.
     std::vector<UI_PencilButton*> currentButtons;
     int currentIndex = -1;

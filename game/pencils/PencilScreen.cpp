@@ -155,6 +155,7 @@ PNL_PencilSelect* BuildPencilSelect(lark::Scene& _scene, GameObject* _canvas) {
         button->equippedIcon = tick->gameObject();
         auto* tap = holder->AddComponent<lark::UIButton>();
         tap->pressedOffset = {0, 6};
+        button->tap = tap;
         tap->AddListener([button] { button->BtnSelectPencil(); });
         screen->currentButtons.push_back(button);
     }
@@ -164,8 +165,10 @@ PNL_PencilSelect* BuildPencilSelect(lark::Scene& _scene, GameObject* _canvas) {
         Put(b->gameObject(), At({_left ? 0.0f : 1.0f, 0.5f}, {_left ? 20.0f : -20.0f, 0}, {110, 110}));
         return b;
     };
-    arrow("Prev", true)->AddListener([screen] { screen->BtnPrev(); });
-    arrow("Next", false)->AddListener([screen] { screen->BtnNext(); });
+    screen->prevButton = arrow("Prev", true);
+    screen->prevButton->AddListener([screen] { screen->BtnPrev(); });
+    screen->nextButton = arrow("Next", false);
+    screen->nextButton->AddListener([screen] { screen->BtnNext(); });
 
     // One action at a time in the same place.
     GameObject* actions = k.Node(o, "Actions");
