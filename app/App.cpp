@@ -1,17 +1,20 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/ContentCheck.h"
 #include "app/GameScreens.h"
 #include "app/LayoutTour.h"
 #include "app/Registration.h"
+#include "app/ScreenEntry.h"
 #include "engine/audio/MixerAudioPlayer.h"
 #include "engine/audio/SilentAudioPlayer.h"
 #include "engine/content/ContentLoader.h"
@@ -421,7 +424,7 @@ struct Systems {
 
 // --- report sections ----------------------------------------------------------------------------
 
-constexpr const char* kRunSections[] = {"store", "physics", "core", "ui", "links"};
+constexpr const char* kRunSections[] = {"store", "physics", "core", "ui", "links", "clock"};
 
 void AddReportSections(Systems& s, Platform& p, const Larkmoor::LocManager& loc) {
     // Links the player asked to open: launched with the desktop's opener, or only recorded
@@ -580,6 +583,28 @@ void SaveWindow(const Renderer& renderer, SettingsStore& store) {
     store.SetInt(kWindowHeightKey, size.y);
 }
 
+// --screen and --popup (their names were checked with the command line).
+std::unique_ptr<ScreenEntry> MakeScreenEntry(const Options& o) {
+    if (o.screen.empty() && o.popup.empty()) return nullptr;
+    std::optional<Larkmoor::PanelID> screen;
+    std::optional<Larkmoor::PopupIDs> popup;
+    if (!o.screen.empty()) screen = Larkmoor::ParsePanelID(o.screen);
+    if (!o.popup.empty()) popup = Larkmoor::ParsePopupID(o.popup);
+    return std::make_unique<ScreenEntry>(screen, popup);
+}
+
+// The game's local clock: from --now, or headless from the moment of launch, it runs with the
+// frames so a headless run's calendar rules come out the same every time. In a window without
+// --now it is the system clock.
+std::unique_ptr<StartedClock> MakeStartedClock(const Options& o, Runtime& rt) {
+    if (o.now.empty() && !o.headless) return nullptr;
+    // A whole second, as stored dates are: what is read back equals what was written.
+    SystemTime start = std::chrono::floor<std::chrono::seconds>(SystemClock().Now());
+    if (const std::optional<LocalStart> t = ParseNow(o.now))
+        start = FromLocal({t->year, t->month, t->day, t->hour, t->minute, 0});
+    return std::make_unique<StartedClock>(start, rt);
+}
+
 int RunGame(const Options& given) {
     const std::string dataDir = given.dataDir.empty() ? DefaultDataDir() : given.dataDir;
     bool storeMemoryOnly = false;
@@ -594,6 +619,16 @@ int RunGame(const Options& given) {
     const int frames = FrameCount(o, platform.ScriptEnd());
     Systems systems(o, platform, *store, storeMemoryOnly, frames);
     AddReportSections(systems, platform, *content.loc);
+    // Installed before the scene is built: the game reads the date as it starts.
+    std::unique_ptr<StartedClock> startedClock = MakeStartedClock(o, systems.rt);
+    std::optional<ScopedPlatformClock> clockInstalled;
+    if (startedClock) clockInstalled.emplace(*startedClock);
+    std::unique_ptr<ScreenEntry> screenEntry = MakeScreenEntry(o);
+    if (!o.now.empty())
+        Report::SetSection("clock", [&o] {
+            return nlohmann::json{{"started", o.now},
+                                  {"now", FormatDateTime(PlatformClock::Current().Now())}};
+        });
 
     std::unique_ptr<Larkmoor::CommandLineLevelEntry> levelEntry;
     try {
@@ -604,6 +639,7 @@ int RunGame(const Options& given) {
         throw StartError(std::string("the game could not start: ") + e.what());
     }
     if (levelEntry) systems.rt.AddSystem(levelEntry.get());
+    if (screenEntry) systems.rt.AddSystem(screenEntry.get());
     StartLanguage(o, *content.loc);
 
     int code = 0;
@@ -627,6 +663,7 @@ int RunGame(const Options& given) {
     if (!o.headless) SaveWindow(*platform.renderer, *store);
     store->Flush();
     if (levelEntry) systems.rt.RemoveSystem(levelEntry.get());
+    if (screenEntry) systems.rt.RemoveSystem(screenEntry.get());
     ContentLibrary::Global().SetRoot({});  // the templates go while everything they refer to still exists
     for (const char* section : kRunSections) Report::RemoveSection(section);
     Input::SetCurrent(nullptr);

@@ -10,9 +10,11 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/Game.h"
 #include "game/minigames/MinigameScreens.h"
+#include "game/pencils/PNL_PencilSelect.h"
 #include "game/rewards/BackKeyRules.h"
 #include "game/rewards/EorScreen.h"
 #include "game/rewards/PNL_EOR.h"
+#include "game/rewards/PNL_Jackpot.h"
 #include "game/round/RoundLinks.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -165,6 +167,8 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
         MenuKit minigameKit(scene, MenuStyle::Current());
         BuildMinigameScreens(minigameKit, root, assetRoot, dataDir);
     }
+    BuildJackpot(scene, root);
+    BuildPencilSelect(scene, root);
 
     Panel* popupPanel = CreatePanel(scene, root, PanelID::Popups, "Popups");
     auto* popups = popupPanel->gameObject()->AddComponent<PopupWindowUI>();

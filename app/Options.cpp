@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "game/ui/panels/PanelID.h"
+
 #include <cstdlib>
 #include <string_view>
 
@@ -32,13 +34,38 @@ std::string Options::*TextFlag(std::string_view flag) {
         {"--level", &Options::level},
         {"--show-screen", &Options::showScreen},
         {"--check-layout", &Options::checkLayout},
+        {"--screen", &Options::screen},
+        {"--popup", &Options::popup},
+        {"--now", &Options::now},
     };
     for (const auto& f : flags)
         if (f.flag == flag) return f.slot;
     return nullptr;
 }
 
+bool IsLeap(int _year) {
+    return (_year % 4 == 0 && _year % 100 != 0) || _year % 400 == 0;
+}
+
 }  // namespace
+
+std::optional<LocalStart> ParseNow(const std::string& _text) {
+    // Exactly 16 characters: digits in fixed places, '-', 'T' and ':' between them.
+    static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd";
+    if (_text.size() != kShape.size()) return std::nullopt;
+    for (size_t i = 0; i < kShape.size(); ++i) {
+        const char c = _text[i];
+        if (kShape[i] == 'd' ? (c < '0' || c > '9') : c != kShape[i]) return std::nullopt;
+    }
+    auto num = [&](size_t _at, size_t _len) { return std::stoi(_text.substr(_at, _len)); };
+    LocalStart t{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2)};
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (t.year < 1970 || t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 || t.minute > 59)
+        return std::nullopt;
+    const int days = kDays[t.month - 1] + (t.month == 2 && IsLeap(t.year) ? 1 : 0);
+    if (t.day > days) return std::nullopt;
+    return t;
+}
 
 const char* HelpText() {
     return "Usage: larkmoor [options]\n"
@@ -63,6 +90,12 @@ const char* HelpText() {
            "  --fullscreen             fill the desktop (F11 or Alt+Enter switch in a window)\n"
            "  --level S:B:L            enter season S, sketchbook B, level L (0-based) at once;\n"
            "                           physics waits for the first line, as in the game\n"
+           "  --screen NAME            open the screen NAME at once (PencilSelect, Jackpot,\n"
+           "                           Popups, ... or its number), on a fresh or given data folder\n"
+           "  --popup NAME             show the popup NAME once the game is up (CoinBoost,\n"
+           "                           NoCoins, FreeHints, FreePen, Rate, Quit, ...)\n"
+           "  --now YYYY-MM-DDTHH:MM   start the game's local clock at that time; it then runs\n"
+           "                           with the frames (1/60 s each headless)\n"
            "  --draw-hint              once the level shows, draw its first hint line with\n"
            "                           the pointer (a press, a drag at a finger's pace, a release)\n"
            "  --language NAME          the language: English, French, ..., Japanese, Thai,\n"
@@ -165,6 +198,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         return fail("--ads takes none, instant or normal");
     if (!o.exportSave.empty() && !o.importSave.empty())
         return fail("--export-save and --import-save go one at a time");
+    if (!o.now.empty() && !ParseNow(o.now))
+        return fail("--now wants a local date and time YYYY-MM-DDTHH:MM, not '" + o.now + "'");
+    if (!o.screen.empty() && !Larkmoor::ParsePanelID(o.screen)) {
+        std::string names;
+        for (int id = 0; id < Larkmoor::kPanelSlots; ++id)
+            if (auto n = Larkmoor::PanelIDName(static_cast<Larkmoor::PanelID>(id)); !n.empty())
+                names += (names.empty() ? "" : ", ") + std::string(n);
+        return fail("--screen: no screen '" + o.screen + "' (the screens: " + names + ")");
+    }
+    if (!o.popup.empty() && !Larkmoor::ParsePopupID(o.popup))
+        return fail("--popup: no popup '" + o.popup + "'");
+    if (!o.screen.empty() && !o.level.empty()) return fail("--screen and --level go one at a time");
     if (o.quiet && o.verbose) return fail("--quiet and --verbose go one at a time");
     return o;
 }

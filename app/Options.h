@@ -29,7 +29,10 @@ struct Options {
     std::string language;
     std::string ads;  // none, instant or normal
     bool uiGallery = false;
-    std::string level;  // S:B:L
+    std::string level;   // S:B:L
+    std::string screen;  // a PanelID member name (or its number)
+    std::string popup;   // a popup id member name, shown over the screen
+    std::string now;     // YYYY-MM-DDTHH:MM, local time
     bool drawHint = false;
     std::string showScreen;   // a screen of the tour, shown at once
     std::string checkLayout;  // the layout check's report file
@@ -38,6 +41,12 @@ struct Options {
     bool sizeGiven = false;  // --size, else a window takes the size it was left at
     bool fullscreen = false;
 };
+
+// "YYYY-MM-DDTHH:MM" (a real date, hours 0-23); nullopt for anything else.
+struct LocalStart {
+    int year, month, day, hour, minute;
+};
+std::optional<LocalStart> ParseNow(const std::string& _text);
 
 // Parses argv; on a bad command line returns nullopt and sets *error.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string* error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/audio/AudioPlayer.h"
@@ -269,8 +270,23 @@ int Game::TotalCoins() const {
 }
 
 void Game::SetTotalCoins(int _coins) {
-    Store().SetInt(SaveKeys::TotalCoins, _coins);
-    PublishTotalCoins(_coins);
+    const int balance = std::max(0, _coins);
+    Store().SetInt(SaveKeys::TotalCoins, balance);
+    PublishTotalCoins(balance);
+}
+
+int Game::AwardCoins(int _coins) {
+    // In 64 bits: a huge award saturates instead of wrapping round to a negative balance.
+    const long long sum = static_cast<long long>(TotalCoins()) + _coins;
+    SetTotalCoins(static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max())));
+    return TotalCoins();
+}
+
+bool Game::SpendCoins(int _cost) {
+    const int balance = TotalCoins();
+    if (_cost < 0 || balance < _cost) return false;
+    if (_cost > 0) SetTotalCoins(balance - _cost);
+    return true;
 }
 
 int Game::HintsAvailable() const {

@@ -112,8 +112,14 @@ public:
     static std::function<const LevelTemplate*(int)> dailyChallengeLevelAt;
 
     // --- saved progress -------------------------------------------------------------------------
+    // The coin balance never goes below zero: every spend and award is one write of the new
+    // balance, committed with the frame's other writes.
     int TotalCoins() const;
-    void SetTotalCoins(int _coins);  // stores, then publishes
+    void SetTotalCoins(int _coins);  // stores (a negative balance as 0), then publishes
+    // Adds _coins (negative takes away, down to zero at most); returns the new balance.
+    int AwardCoins(int _coins);
+    // Takes _cost away when the balance holds it; false (and nothing written) otherwise.
+    bool SpendCoins(int _cost);
     int HintsAvailable() const;
     void SetHintsAvailable(int _hints);  // stores, then publishes
     int ScratchieProgress() const;

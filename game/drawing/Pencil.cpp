@@ -24,6 +24,10 @@ void Pencil::Fields(lark::FieldVisitor& _v) {
     _v.Field("gradientStart", gradientStart);
     _v.Field("gradientEnd", gradientEnd);
     _v.Field("fadeOutTime", fadeOutTime);
+    _v.Field("animationAngleMin", animationAngleMin);
+    _v.Field("animationAngleMax", animationAngleMax);
+    _v.Field("animationLength", animationLength);
+    _v.Field("darkPreviewBg", darkPreviewBg);
     _v.Field("startSound", startSound);
     _v.Field("loopSound", loopSound);
     _v.Field("endSound", endSound);

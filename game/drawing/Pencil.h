@@ -29,6 +29,13 @@ public:
     lark::Color gradientStart{0.36f, 0.37f, 0.4f, 1};
     lark::Color gradientEnd{0.36f, 0.37f, 0.4f, 1};
     float fadeOutTime = 0.2f;
+    // The pencil rocks between the two angles (degrees) once every animationLength seconds
+    // while it waits, unless a preview stroke is moving it.
+    float animationAngleMin = 0;
+    float animationAngleMax = 0;
+    float animationLength = 1.5f;
+    // The pencil screen shows it on the dark background.
+    bool darkPreviewBg = false;
     // Sounds of the tool in use (the eraser tool keeps the same ones).
     std::string startSound = "Line_Draw_Start";
     std::string loopSound = "Line_Draw_Lp";

@@ -386,8 +386,7 @@ lark::Routine PNL_EOR::ShowCoinsCr(int _coins) {
 
 void PNL_EOR::StoreAward(int _coins) {
     const int before = Game::Inst ? Game::Inst->TotalCoins() : 0;
-    targetCoins = before + _coins;
-    if (Game::Inst) Game::Inst->SetTotalCoins(targetCoins);
+    targetCoins = Game::Inst ? Game::Inst->AwardCoins(_coins) : before + _coins;
     // The counter keeps what it showed and counts up as the coins arrive.
     displayedCoins = coinInstances.empty() ? before : displayedCoins;
     PublishTotalCoins(displayedCoins);

@@ -137,7 +137,8 @@ public:
     explicit Session(const std::string& name, std::string extraArgs = "", nlohmann::json save = {})
         : dir_(FreshDir(name)), extraArgs_(std::move(extraArgs)), save_(std::move(save)) {}
 
-    nlohmann::json Run(int frames) {
+    // _thisRun: more arguments for this run only (a screenshot, say).
+    nlohmann::json Run(int frames, const std::string& _thisRun = "") {
         namespace fs = std::filesystem;
         frames_ = frames;
         std::ofstream(dir_ / "script.txt") << script_;
@@ -151,7 +152,7 @@ public:
         // A small screen keeps the software drawing cheap; the layout scales with it.
         auto run = RunApp("--headless --size 270x480 --frames " + std::to_string(frames) + " --input " +
                           Quote((dir_ / "script.txt").string()) + data + " --report " +
-                          Quote((dir_ / "report.json").string()) + " " + extraArgs_);
+                          Quote((dir_ / "report.json").string()) + " " + extraArgs_ + " " + _thisRun);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         report_ = ReadJson(dir_ / "report.json");
         return report_;
@@ -191,6 +192,7 @@ public:
     void BackKey() { script_ += std::to_string(frames_ + 1) + " key escape\n"; }
 
     int frames() const { return frames_; }
+    const std::filesystem::path& dir() const { return dir_; }
 
 private:
     std::filesystem::path dir_;

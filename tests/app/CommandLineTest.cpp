@@ -53,9 +53,9 @@ TEST(CommandLine, MalformedContentStopsTheGameNamingFileAndPosition) {
 TEST(CommandLine, HelpVersionAndBadOptions) {
     auto help = RunApp("--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* flag :
-         {"--headless", "--data-dir", "--assets", "--seed", "--frames", "--report", "--input", "--record",
-          "--screenshot", "--screenshot-every", "--quiet", "--verbose", "--version"})
+    for (const char* flag : {"--headless", "--data-dir", "--assets", "--seed", "--frames", "--report",
+                             "--input", "--record", "--screenshot", "--screenshot-every", "--quiet",
+                             "--verbose", "--version", "--screen", "--popup", "--now"})
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
     auto version = RunApp("--version");
     EXPECT_EQ(version.exitCode, 0);
@@ -90,6 +90,66 @@ TEST(CommandLine, LogLevelFollowsQuietAndVerbose) {
     EXPECT_EQ(quiet.output.find("[info]"), std::string::npos) << quiet.output;
 
     EXPECT_EQ(RunApp("--quiet --verbose").exitCode, 2);
+}
+
+// Testers open a screen or a popup straight from the command line, as --level enters a level.
+TEST(CommandLine, ScreenAndPopupOpenAtOnce) {
+    auto dir = FreshDir("screen");
+    const std::string data = " --data-dir " + Quote((dir / "data").string());
+    const std::string report = " --report " + Quote((dir / "out.json").string());
+    struct Case {
+        std::string args;
+        std::string screen;  // expected among the screens showing
+        bool popupShowing;
+    };
+    const Case cases[] = {
+        {"--screen Settings", "Settings", false},
+        {"--screen 12", "SeasonSelect", false},
+        {"--screen SeasonSelect --popup Quit", "SeasonSelect", true},
+        {"--popup NoCoins", "MainMenu", true},
+    };
+    for (const Case& c : cases) {
+        auto run = RunApp("--headless --size 270x480 --frames 40 " + c.args + data + report);
+        ASSERT_EQ(run.exitCode, 0) << c.args << "\n" << run.output;
+        auto j = ReadJson(dir / "out.json");
+        EXPECT_TRUE(Showing(j, c.screen)) << c.args << ": " << j["round"]["screens"].dump();
+        EXPECT_EQ(j["round"]["popups"]["showing"].get<bool>(), c.popupShowing) << c.args;
+        EXPECT_TRUE(j["screenEntry"]["opened"].get<bool>()) << c.args;
+        EXPECT_EQ(j["screenEntry"]["problem"], "") << c.args;
+    }
+
+    struct Bad {
+        std::string args, said;
+    };
+    const Bad bad[] = {
+        {"--screen Attic", "--screen: no screen 'Attic' (the screens: Popups, HUD, MainMenu"},
+        {"--popup Nope", "--popup: no popup 'Nope'"},
+        {"--screen Settings --level 0:0:0", "--screen and --level go one at a time"},
+    };
+    for (const Bad& b : bad) {
+        auto run = RunApp("--headless --frames 5 " + b.args + data);
+        EXPECT_EQ(run.exitCode, 2) << b.args;
+        EXPECT_NE(run.output.find(b.said), std::string::npos) << run.output;
+    }
+}
+
+// --now starts the local clock at the given moment; headless it then runs 1/60 s a frame.
+TEST(CommandLine, NowStartsTheGameClock) {
+    auto dir = FreshDir("now");
+    auto run = RunApp("--headless --frames 300 --now 2027-02-28T23:59 --data-dir " +
+                      Quote((dir / "data").string()) + " --report " + Quote((dir / "out.json").string()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto j = ReadJson(dir / "out.json");
+    EXPECT_EQ(j["clock"]["started"], "2027-02-28T23:59");
+    EXPECT_EQ(j["clock"]["now"], "2027-02-28 23:59:04");
+
+    for (const char* bad : {"2027-02-29T10:00", "2027-13-01T10:00", "2027-01-01T24:00", "2027-01-01 10:00",
+                            "2027-1-1T10:00", "tomorrow"}) {
+        auto r = RunApp(std::string("--headless --frames 5 --now '") + bad + "'");
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.output.find("--now wants a local date and time YYYY-MM-DDTHH:MM"), std::string::npos)
+            << r.output;
+    }
 }
 
 TEST(CommandLine, SameSeedAndInputGiveTheSameReport) {

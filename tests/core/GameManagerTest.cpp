@@ -105,6 +105,41 @@ TEST_F(GameManagerTest, AcquiredPencilMarksAtLeastOneBought) {
     }
 }
 
+// The balance never goes below zero and a spend the balance cannot cover changes nothing.
+TEST_F(GameManagerTest, CoinBalanceCannotGoBelowZeroOrWrapRound) {
+    Game* game = AddGame(MakeSeasons({{3}}));
+    runtime().RunFrames(1);
+    struct Step {
+        const char* what;
+        int start;
+        int spend;  // -1: award `award` instead
+        int award;
+        bool spent;
+        int balance;
+    };
+    const Step steps[] = {
+        {"exactly the balance", 500, 500, 0, true, 0},
+        {"one more than the balance", 499, 500, 0, false, 499},
+        {"from nothing", 0, 1, 0, false, 0},
+        {"a free unlock", 0, 0, 0, true, 0},
+        {"a negative price is refused", 10, -5, 0, false, 10},
+        {"a loss larger than the balance", 30, -1, -50, false, 0},
+        {"an award past the largest balance", 2147483000, -1, 1000, false, 2147483647},
+    };
+    for (const Step& st : steps) {
+        store.SetInt("TotalCoins", st.start);
+        if (st.award == 0) {
+            EXPECT_EQ(game->SpendCoins(st.spend), st.spent) << st.what;
+        } else {
+            EXPECT_EQ(game->AwardCoins(st.award), st.balance) << st.what;
+            EXPECT_EQ(Published::Coins(), st.balance) << st.what;
+        }
+        EXPECT_EQ(store.GetInt("TotalCoins", -1), st.balance) << st.what;
+    }
+    game->SetTotalCoins(-20);
+    EXPECT_EQ(game->TotalCoins(), 0);
+}
+
 TEST_F(GameManagerTest, SecondGameManagerIsAStartUpError) {
     Game* first = AddGame(MakeSeasons({{3}}));
     EXPECT_THROW(AddGame(MakeSeasons({{3}})), std::logic_error);

@@ -398,7 +398,7 @@ void PNL_Currency::OnEnable() {
 }
 
 void PNL_Currency::BtnAddCurrency() {
-    if (Game* g = GameInst()) g->SetTotalCoins(g->TotalCoins() + 1000);
+    if (Game* g = GameInst()) g->AwardCoins(1000);
 }
 
 void PNL_Currency::Fields(lark::FieldVisitor& _v) {

@@ -405,4 +405,7 @@ std::string_view PopupIDName(PopupIDs _id) {
         if (e.id == _id) return e.name;
     return "";
 }
+std::optional<PopupIDs> ParsePopupID(std::string_view _text) {
+    return ParseId<decltype(kPopupNames), PopupIDs>(kPopupNames, _text);
+}
 }  // namespace Larkmoor

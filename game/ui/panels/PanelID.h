@@ -55,5 +55,6 @@ enum class PopupIDs : int {
     FTUEDrawIn = 18,
 };
 std::string_view PopupIDName(PopupIDs _id);
+std::optional<PopupIDs> ParsePopupID(std::string_view _text);
 
 }  // namespace Larkmoor
