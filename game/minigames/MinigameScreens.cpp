@@ -318,7 +318,10 @@ void BuildColourIt(MenuKit& _k, GameObject* _root, const ColourIt& _book) {
     shareButton->shareHourInterval = _book.shareHourInterval;
     share->AddListener([shareButton] { shareButton->ShareScreenshot(); });
     GameObject* badge = _k.Card(share->gameObject(), "Reward", s.coin, 30);
-    PlaceRect(*R(badge), {1, 0}, {1, 0}, {-110, 0}, {190, 70}, {0.5f, 0.5f});
+    PlaceRect(*R(badge), {0.5f, 0}, {0.5f, 0}, {0, 40}, {180, 64}, {0.5f, 0.5f});
+    // The caption makes room for the reward above it.
+    if (auto* cap = share->gameObject()->FindDescendant("Caption"))
+        Put(cap, Band({0.04f, 0.44f}, {0.96f, 0.96f}));
     badge->GetComponent<lark::UIImage>()->raycastTarget = false;
     MenuIcon* coin = _k.Icon(badge, "Coin", MenuIconKind::Coin, s.coin);
     Put(coin->gameObject(), At({0, 0.5f}, {6, 0}, {58, 58}));
