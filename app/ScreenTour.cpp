@@ -3,6 +3,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/Game.h"
 #include "game/level/LevelAreas.h"
+#include "game/minigames/ColourIt.h"
+#include "game/minigames/DrawIn.h"
 #include "game/rewards/PNL_EOR.h"
 #include "game/round/RoundFlow.h"
 #include "game/ui/hud/PNL_HUD.h"
@@ -112,6 +114,18 @@ std::function<bool(TourDriver&)> EndOfRound(EorRunPhase _phase) {
     };
 }
 
+// A mini-game's first picture or level, opened from its list as the list's first button does.
+template <class Select>
+std::function<bool(TourDriver&)> FirstOf(PanelID _list, PanelID _play) {
+    return [_list, _play](TourDriver& _d) {
+        if (!Menu(_list)(_d) || !Select::Inst || Select::Inst->LevelButtonInstances.empty()) return false;
+        Select::Inst->LevelButtonInstances[0]->BtnPlayLevel();
+        _d.frames(kSettleFrames);
+        ClosePopups(_d);  // draw-in's tutorial, the first time
+        return PanelManager::Instance->IsScreenEnabled(_play);
+    };
+}
+
 }  // namespace
 
 const std::vector<TourScreen>& TourScreens() {
@@ -122,6 +136,11 @@ const std::vector<TourScreen>& TourScreens() {
         {"sketchbooks", Menu(PanelID::SketchbookSelect)},
         {"levels", Menu(PanelID::LevelSelect)},
         {"settings", OverHub(PanelID::Settings)},
+        {"minigames", Menu(PanelID::MinigameSelect)},
+        {"colourit_select", Menu(PanelID::ColourItSelect)},
+        {"colourit", FirstOf<PNL_ColourItSelect>(PanelID::ColourItSelect, PanelID::ColourIt)},
+        {"drawin_select", Menu(PanelID::DrawInSelect)},
+        {"drawin", FirstOf<PNL_DrawInSelect>(PanelID::DrawInSelect, PanelID::DrawIn)},
         {"popup_quit", Popup(PopupIDs::Quit)},
         {"popup_hintstore", Popup(PopupIDs::HintStore)},
         {"popup_freehints", Popup(PopupIDs::FreeHints)},
@@ -131,6 +150,7 @@ const std::vector<TourScreen>& TourScreens() {
         {"popup_nocoins", Popup(PopupIDs::NoCoins)},
         {"popup_okay", Popup(PopupIDs::Okay)},
         {"popup_yesno", Popup(PopupIDs::YesNo)},
+        {"popup_ftuedrawin", Popup(PopupIDs::FTUEDrawIn)},
         {"hud", EnterLevel},
         {"eor_animations", EndOfRound(EorRunPhase::Animations)},
         {"eor_rating", EndOfRound(EorRunPhase::Rating)},

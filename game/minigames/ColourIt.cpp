@@ -520,20 +520,6 @@ uint64_t PNL_ColourIt::PixelsHash() const {
 
 // --- the picture list ------------------------------------------------------------------------------
 
-int MinigameButtonsPerPage(lark::Vec2 _screenSize) {
-    const bool tablet = _screenSize.y > 0 && _screenSize.x / _screenSize.y < 1.5f;
-    return tablet ? PNL_ColourItSelect::NumButtonsIpad : PNL_ColourItSelect::NumButtonsDefault;
-}
-
-void PlaceListButton(lark::GameObject* _button, int _slot, int _perPage) {
-    auto* r = _button->GetComponent<lark::RectTransform>();
-    if (!r) return;
-    const int cols = _perPage <= 6 ? 2 : 5;
-    const int rows = (_perPage + cols - 1) / cols;
-    const float x = static_cast<float>(_slot % cols) / cols, y = static_cast<float>(_slot / cols) / rows;
-    PlaceRect(*r, {x, y}, {x + 1.0f / cols, y + 1.0f / rows}, {0, 0}, {-36, -36});
-}
-
 void PNL_ColourItSelect::Awake() {
     lark::ClaimSingleInstance(Inst, this);
     StopMenuAudioCategories();
@@ -544,8 +530,7 @@ void PNL_ColourItSelect::OnDestroy() {
 }
 
 int PNL_ColourItSelect::NumButtons() const {
-    lark::UISystem* ui = lark::UISystem::Current();
-    return MinigameButtonsPerPage(ui ? ui->ScreenSize() : lark::Vec2{1080, 1920});
+    return MinigameButtonsPerPage();
 }
 
 void PNL_ColourItSelect::OnEnable() {
@@ -558,36 +543,13 @@ void PNL_ColourItSelect::Update() {
 }
 
 void PNL_ColourItSelect::UpdateLevels() {
-    const int total = ColourIt::Inst ? ColourIt::Inst->PictureCount() : 0;
-    const int n = NumButtons();
-    laidOut_ = n;
-    currentPage = std::clamp(currentPage, 0, std::max(0, (total - 1) / n));
-    const int first = currentPage * n;
-    if (levelText)
-        levelText->SetSubstitutes(
-            {std::to_string(first + 1) + "-" + std::to_string(std::min(first + n, total))});
-    for (int s = 0; s < std::max(n, static_cast<int>(LevelButtonInstances.size())); ++s) {
-        const int p = first + s;
-        if (s < n && p < total) {
-            if (s >= static_cast<int>(LevelButtonInstances.size())) {
-                if (!makeButton || !levelButtonHolder) break;
-                LevelButtonInstances.push_back(makeButton(levelButtonHolder));
-            }
-            UI_ColourItButton* b = LevelButtonInstances[s];
-            SetActive(b->gameObject(), true);
-            PlaceListButton(b->gameObject(), s, n);
-            b->Init(p);
-        } else if (s < static_cast<int>(LevelButtonInstances.size())) {
-            SetActive(LevelButtonInstances[s]->gameObject(), false);
-        }
-    }
-    SetActive(leftButton, currentPage > 0);
-    SetActive(rightButton, total > 0 && currentPage < (total - 1) / n);
+    laidOut_ = NumButtons();
+    ShowListPage(ColourIt::Inst ? ColourIt::Inst->PictureCount() : 0, currentPage, laidOut_, levelText,
+                 leftButton, rightButton, LevelButtonInstances, levelButtonHolder, makeButton);
 }
 
 void PNL_ColourItSelect::PageUp() {
-    const int total = ColourIt::Inst ? ColourIt::Inst->PictureCount() : 0;
-    currentPage = std::min(currentPage + 1, std::max(0, (total - 1) / NumButtons()));
+    ++currentPage;  // clamped to the last page
     UpdateLevels();
 }
 

@@ -247,9 +247,6 @@ public:
 std::vector<lark::Color32> ComposeShareImage(std::span<const lark::Color32> _texels, int _width, int _height,
                                              const lark::Texture* _logo, int _logoX, int _logoY);
 
-// Buttons per page of the mini-game lists: 6 when width / height is below 1.5, else 10.
-int MinigameButtonsPerPage(lark::Vec2 _screenSize);
-
 class PNL_ColourItSelect : public lark::Component {
     LARK_COMPONENT(PNL_ColourItSelect)
 public:
@@ -280,8 +277,5 @@ public:
 private:
     int laidOut_ = 0;
 };
-
-// Lays out `_count` list buttons in a grid filling their holder (columns by screen shape).
-void PlaceListButton(lark::GameObject* _button, int _slot, int _perPage);
 
 }  // namespace Larkmoor

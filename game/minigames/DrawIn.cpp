@@ -234,7 +234,7 @@ void DrawInDefinition::Map(const lark::Rect& _rect) {
         origin_ = {_rect.x + _rect.width / 2 - mid.x * scale_, _rect.y + _rect.height / 2 + mid.y * scale_};
     } else {
         scale_ = side / std::max(0.01f, unitsAcross);
-        origin_ = {_rect.x + _rect.width / 2, _rect.y + _rect.height / 2};
+        origin_ = {_rect.x + _rect.width * anchor.x, _rect.y + _rect.height * anchor.y};
     }
 }
 
@@ -283,9 +283,12 @@ void DrawInDefinition::Draw(const lark::UIDrawContext& _c) {
         const lark::Vec2 dir = (p1 - p0) * (1 / std::max(len, 1e-4f));
         for (float s = along; s < len; s += period) {
             const float a0 = std::max(0.0f, s), a1 = std::min(len, s + period * 0.5f);
-            if (a1 > a0)
-                g.DrawLine(ToScreen(p0 + dir * a0), ToScreen(p0 + dir * a1), style.width,
-                           style.colors.Evaluate(0));
+            if (a1 <= a0) continue;
+            // A dash is a filled strip along the outline.
+            const lark::Vec2 s0 = ToScreen(p0 + dir * a0), s1 = ToScreen(p0 + dir * a1);
+            const lark::Vec2 n = lark::Vec2{s0.y - s1.y, s1.x - s0.x}.Normalized() * (style.width / 2);
+            const lark::Vec2 quad[4] = {s0 + n, s1 + n, s1 - n, s0 - n};
+            g.FillConvexPolygon(quad, style.colors.Evaluate(0));
         }
         along -= len;
         along = std::fmod(along, period);
@@ -691,8 +694,7 @@ void PNL_DrawInSelect::OnDestroy() {
 }
 
 int PNL_DrawInSelect::NumButtons() const {
-    lark::UISystem* ui = lark::UISystem::Current();
-    return MinigameButtonsPerPage(ui ? ui->ScreenSize() : lark::Vec2{1080, 1920});
+    return MinigameButtonsPerPage();
 }
 
 void PNL_DrawInSelect::OnEnable() {
@@ -707,31 +709,9 @@ void PNL_DrawInSelect::Update() {
 void PNL_DrawInSelect::UpdateLevels() {
     DrawIn* d = DrawIn::Inst;
     if (d) d->UpdateLockedStates();
-    const int total = d ? d->LevelCount() : 0;
-    const int n = NumButtons();
-    laidOut_ = n;
-    currentPage = std::clamp(currentPage, 0, std::max(0, (total - 1) / n));
-    const int first = currentPage * n;
-    if (levelText)
-        levelText->SetSubstitutes(
-            {std::to_string(first + 1) + "-" + std::to_string(std::min(first + n, total))});
-    for (int s = 0; s < std::max(n, static_cast<int>(LevelButtonInstances.size())); ++s) {
-        const int p = first + s;
-        if (s < n && p < total) {
-            if (s >= static_cast<int>(LevelButtonInstances.size())) {
-                if (!makeButton || !levelButtonHolder) break;
-                LevelButtonInstances.push_back(makeButton(levelButtonHolder));
-            }
-            UI_DrawInButton* b = LevelButtonInstances[s];
-            SetActive(b->gameObject(), true);
-            PlaceListButton(b->gameObject(), s, n);
-            b->Init(p);
-        } else if (s < static_cast<int>(LevelButtonInstances.size())) {
-            SetActive(LevelButtonInstances[s]->gameObject(), false);
-        }
-    }
-    SetActive(leftButton, currentPage > 0);
-    SetActive(rightButton, total > 0 && currentPage < (total - 1) / n);
+    laidOut_ = NumButtons();
+    ShowListPage(d ? d->LevelCount() : 0, currentPage, laidOut_, levelText, leftButton, rightButton,
+                 LevelButtonInstances, levelButtonHolder, makeButton);
 }
 
 void PNL_DrawInSelect::GoToNextIncomplete() {
@@ -748,8 +728,7 @@ void PNL_DrawInSelect::GoToCurrent() {
 }
 
 void PNL_DrawInSelect::PageUp() {
-    const int total = DrawIn::Inst ? DrawIn::Inst->LevelCount() : 0;
-    currentPage = std::min(currentPage + 1, std::max(0, (total - 1) / NumButtons()));
+    ++currentPage;  // clamped to the last page
     UpdateLevels();
 }
 

@@ -99,6 +99,7 @@ public:
     DrawInDefinition() { raycastTarget = false; }
     const DrawInFigure* figure = nullptr;
     float unitsAcross = 5;
+    lark::Vec2 anchor{0.5f, 0.5f};
     bool fit = false;
     bool Unlocked = true;
 

@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/ui/menus/MenuScreens.h"
 
 namespace Larkmoor {
@@ -27,6 +29,25 @@ void EnterMinigameList() {
     StopMenuAudioCategories();
     if (PNL_Currency::Inst && PNL_Currency::Inst->starDisplay)
         PNL_Currency::Inst->starDisplay->SetActive(false);
+}
+
+int MinigameButtonsPerPage(lark::Vec2 _screenSize) {
+    const bool tablet = _screenSize.y > 0 && _screenSize.x / _screenSize.y < 1.5f;
+    return tablet ? 6 : 10;
+}
+
+int MinigameButtonsPerPage() {
+    lark::UISystem* ui = lark::UISystem::Current();
+    return MinigameButtonsPerPage(ui ? ui->ScreenSize() : lark::Vec2{1080, 1920});
+}
+
+void PlaceListButton(lark::GameObject* _button, int _slot, int _perPage) {
+    auto* r = _button->GetComponent<lark::RectTransform>();
+    if (!r) return;
+    const int cols = _perPage <= 6 ? 2 : 5;
+    const int rows = (_perPage + cols - 1) / cols;
+    const float x = static_cast<float>(_slot % cols) / cols, y = static_cast<float>(_slot / cols) / rows;
+    PlaceRect(*r, {x, y}, {x + 1.0f / cols, y + 1.0f / rows}, {0, 0}, {-36, -36});
 }
 
 }  // namespace Larkmoor

@@ -1,7 +1,15 @@
 #pragma once
 // Small pieces the mini-game screens share: their sounds and the music of their lists.
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
+#include "game/ui/menus/MenuKit.h"
 
 namespace Larkmoor {
 
@@ -11,5 +19,46 @@ void StopMinigameSound(std::string_view _name);
 void StopMenuAudioCategories();
 // A list screen became active: the menu music, no loops, no star total on the currency bar.
 void EnterMinigameList();
+
+// Buttons per page of the mini-game lists: 6 when width / height is below 1.5, else 10.
+int MinigameButtonsPerPage(lark::Vec2 _screenSize);
+// The same for the screen now.
+int MinigameButtonsPerPage();
+// Places the button of a page's slot in a grid filling its holder (2 columns of 3, or 5 of 2).
+void PlaceListButton(lark::GameObject* _button, int _slot, int _perPage);
+// The last page of a list.
+inline int LastListPage(int _total, int _perPage) {
+    return std::max(0, (_total - 1) / std::max(1, _perPage));
+}
+
+// Shows page `_page` (clamped) of a list of `_total` items: the label reads "first-last",
+// buttons are made as the page needs them and the rest hidden, each shown one is Init'ed with
+// its item, the arrows show where there is a page to go to.
+template <class Button>
+void ShowListPage(int _total, int& _page, int _perPage, MenuLocText* _label, lark::GameObject* _left,
+                  lark::GameObject* _right, std::vector<Button*>& _buttons, lark::GameObject* _holder,
+                  const std::function<Button*(lark::GameObject*)>& _make) {
+    _page = std::clamp(_page, 0, LastListPage(_total, _perPage));
+    const int first = _page * _perPage;
+    if (_label)
+        _label->SetSubstitutes(
+            {std::to_string(first + 1) + "-" + std::to_string(std::min(first + _perPage, _total))});
+    for (int s = 0; s < std::max(_perPage, static_cast<int>(_buttons.size())); ++s) {
+        const bool used = s < _perPage && first + s < _total;
+        if (used && s >= static_cast<int>(_buttons.size())) {
+            if (!_make || !_holder) break;
+            _buttons.push_back(_make(_holder));
+        }
+        if (s >= static_cast<int>(_buttons.size())) continue;
+        Button* b = _buttons[s];
+        if (b->gameObject()->activeSelf() != used) b->gameObject()->SetActive(used);
+        if (!used) continue;
+        PlaceListButton(b->gameObject(), s, _perPage);
+        b->Init(first + s);
+    }
+    if (_left && _left->activeSelf() != (_page > 0)) _left->SetActive(_page > 0);
+    const bool more = _total > 0 && _page < LastListPage(_total, _perPage);
+    if (_right && _right->activeSelf() != more) _right->SetActive(more);
+}
 
 }  // namespace Larkmoor

@@ -168,42 +168,59 @@ UI_ColourItButton* PictureButton(MenuKit& _k, GameObject* _holder) {
     return button;
 }
 
-void ListArrowsAndLabel(MenuKit& _k, GameObject* _body, MenuLocText** _label, lark::UIButton** _left,
-                        lark::UIButton** _right, const std::string& _labelKey) {
+// A list screen: navigation and currency bars, a title, a grid of buttons, the page's label
+// between two arrows.
+struct ListPanel {
+    GameObject* panel = nullptr;
+    GameObject* grid = nullptr;
+    MenuLocText* label = nullptr;
+    lark::UIButton* left = nullptr;
+    lark::UIButton* right = nullptr;
+};
+
+ListPanel BuildListPanel(MenuKit& _k, GameObject* _root, PanelID _id, const std::string& _name,
+                         const std::string& _titleKey, const std::string& _labelKey) {
     const MenuStyle& s = _k.style();
-    *_left = Arrow(_k, _body, "PageDown", true);
-    *_right = Arrow(_k, _body, "PageUp", false);
-    GameObject* card = _k.Card(_body, "Page", s.card, 50);
+    ListPanel l;
+    Panel* panel = NewPanel(_k, _root, _id, _name);
+    l.panel = panel->gameObject();
+    panel->addToNavigationHistory = true;
+    panel->otherPanelsToShow = {PanelID::Currency};
+    Nav(l.panel, true, true, true);
+    Title(_k, l.panel, _titleKey);
+    GameObject* body = _k.Node(l.panel, "Body");
+    Adapt(body, Inset(40, 470, 40, 60), Inset(60, 290, 60, 30));
+    l.grid = _k.Node(body, "Grid");
+    Adapt(l.grid, Inset(20, 0, 20, 210), Inset(200, 0, 200, 130));
+    l.left = Arrow(_k, body, "PageDown", true);
+    l.right = Arrow(_k, body, "PageUp", false);
+    GameObject* card = _k.Card(body, "Page", s.card, 50);
     Adapt(card, At({0.5f, 1}, {0, -40}, {420, 110}), At({0.5f, 1}, {0, -10}, {420, 100}));
     card->GetComponent<lark::UIImage>()->raycastTarget = false;
-    *_label = _k.LocLabel(card, "Text", _labelKey, FontRole::Display, 52, s.ink);
-    Put((*_label)->gameObject(), Inset(16, 8, 16, 8));
+    l.label = _k.LocLabel(card, "Text", _labelKey, FontRole::Display, 52, s.ink);
+    Put(l.label->gameObject(), Inset(16, 8, 16, 8));
+    return l;
+}
+
+// Wires a list screen's paging to its panel's pieces.
+template <class Screen, class Button>
+void WireList(Screen* _screen, const ListPanel& _l, Button* (*_make)(MenuKit&, GameObject*), MenuKit& _k) {
+    _screen->levelButtonHolder = _l.grid;
+    _screen->levelText = _l.label;
+    _screen->makeButton = [_make, scene = &_k.scene(), style = _k.style()](GameObject* _holder) {
+        MenuKit kit(*scene, style);
+        return _make(kit, _holder);
+    };
+    _l.left->AddListener([_screen] { _screen->PageDown(); });
+    _l.right->AddListener([_screen] { _screen->PageUp(); });
+    _screen->leftButton = _l.left->gameObject();
+    _screen->rightButton = _l.right->gameObject();
 }
 
 void BuildColourItSelect(MenuKit& _k, GameObject* _root) {
-    Panel* panel = NewPanel(_k, _root, PanelID::ColourItSelect, "ColourItSelect");
-    GameObject* o = panel->gameObject();
-    panel->addToNavigationHistory = true;
-    panel->otherPanelsToShow = {PanelID::Currency};
-    Nav(o, true, true, true);
-    auto* screen = o->AddComponent<PNL_ColourItSelect>();
-    Title(_k, o, "PickPicture");
-    GameObject* body = _k.Node(o, "Body");
-    Adapt(body, Inset(40, 470, 40, 60), Inset(60, 290, 60, 30));
-    GameObject* grid = _k.Node(body, "Grid");
-    Adapt(grid, Inset(20, 0, 20, 210), Inset(200, 0, 200, 130));
-    screen->levelButtonHolder = grid;
-    screen->makeButton = [scene = &_k.scene(), style = _k.style()](GameObject* _holder) {
-        MenuKit kit(*scene, style);
-        return PictureButton(kit, _holder);
-    };
-    lark::UIButton* left = nullptr;
-    lark::UIButton* right = nullptr;
-    ListArrowsAndLabel(_k, body, &screen->levelText, &left, &right, "PictureNumber");
-    left->AddListener([screen] { screen->PageDown(); });
-    right->AddListener([screen] { screen->PageUp(); });
-    screen->leftButton = left->gameObject();
-    screen->rightButton = right->gameObject();
+    const ListPanel l =
+        BuildListPanel(_k, _root, PanelID::ColourItSelect, "ColourItSelect", "PickPicture", "PictureNumber");
+    WireList(l.panel->AddComponent<PNL_ColourItSelect>(), l, &PictureButton, _k);
 }
 
 UI_ColourButton* ColourButton(MenuKit& _k, GameObject* _row, const std::string& _name, int _slot, int _count,
@@ -301,7 +318,10 @@ void BuildColourIt(MenuKit& _k, GameObject* _root, const ColourIt& _book) {
     shareButton->shareHourInterval = _book.shareHourInterval;
     share->AddListener([shareButton] { shareButton->ShareScreenshot(); });
     GameObject* badge = _k.Card(share->gameObject(), "Reward", s.coin, 30);
-    PlaceRect(*R(badge), {1, 0}, {1, 0}, {-110, 0}, {190, 70}, {0.5f, 0.5f});
+    PlaceRect(*R(badge), {0.5f, 0}, {0.5f, 0}, {0, 40}, {180, 64}, {0.5f, 0.5f});
+    // The caption makes room for the reward above it.
+    if (auto* cap = share->gameObject()->FindDescendant("Caption"))
+        Put(cap, Band({0.04f, 0.44f}, {0.96f, 0.96f}));
     badge->GetComponent<lark::UIImage>()->raycastTarget = false;
     MenuIcon* coin = _k.Icon(badge, "Coin", MenuIconKind::Coin, s.coin);
     Put(coin->gameObject(), At({0, 0.5f}, {6, 0}, {58, 58}));
@@ -351,29 +371,9 @@ UI_DrawInButton* FigureButton(MenuKit& _k, GameObject* _holder) {
 }
 
 void BuildDrawInSelect(MenuKit& _k, GameObject* _root) {
-    Panel* panel = NewPanel(_k, _root, PanelID::DrawInSelect, "DrawInSelect");
-    GameObject* o = panel->gameObject();
-    panel->addToNavigationHistory = true;
-    panel->otherPanelsToShow = {PanelID::Currency};
-    Nav(o, true, true, true);
-    auto* screen = o->AddComponent<PNL_DrawInSelect>();
-    Title(_k, o, "DrawInLevels");
-    GameObject* body = _k.Node(o, "Body");
-    Adapt(body, Inset(40, 470, 40, 60), Inset(60, 290, 60, 30));
-    GameObject* grid = _k.Node(body, "Grid");
-    Adapt(grid, Inset(20, 0, 20, 210), Inset(200, 0, 200, 130));
-    screen->levelButtonHolder = grid;
-    screen->makeButton = [scene = &_k.scene(), style = _k.style()](GameObject* _holder) {
-        MenuKit kit(*scene, style);
-        return FigureButton(kit, _holder);
-    };
-    lark::UIButton* left = nullptr;
-    lark::UIButton* right = nullptr;
-    ListArrowsAndLabel(_k, body, &screen->levelText, &left, &right, "Level");
-    left->AddListener([screen] { screen->PageDown(); });
-    right->AddListener([screen] { screen->PageUp(); });
-    screen->leftButton = left->gameObject();
-    screen->rightButton = right->gameObject();
+    const ListPanel l =
+        BuildListPanel(_k, _root, PanelID::DrawInSelect, "DrawInSelect", "DrawInLevels", "Level");
+    WireList(l.panel->AddComponent<PNL_DrawInSelect>(), l, &FigureButton, _k);
 }
 
 void BuildDrawIn(MenuKit& _k, GameObject* _root) {
@@ -391,11 +391,14 @@ void BuildDrawIn(MenuKit& _k, GameObject* _root) {
 
     screen->levelText = Title(_k, o, "Level");
     GameObject* area = _k.Node(o, "PlayArea");
-    Adapt(area, Band({0.02f, 0.24f}, {0.98f, 0.76f}), Band({0.02f, 0.22f}, {0.6f, 0.98f}));
+    Adapt(area, Band({0.02f, 0.15f}, {0.98f, 0.76f}), Band({0.02f, 0.22f}, {0.6f, 0.98f}));
     screen->objectHolder = area;
     GameObject* fig = _k.Node(area, "Figure");
     screen->currentDrawing = fig->AddComponent<DrawInDefinition>();
-    screen->currentDrawing->unitsAcross = 4.4f;
+    // Small and low on the left: the line grows up and to the right from it, and a line of the
+    // outline's length stays on the screen.
+    screen->currentDrawing->unitsAcross = 7;
+    screen->currentDrawing->anchor = {0.28f, 0.72f};
     GameObject* line = _k.Node(area, "PlayerLine");
     screen->playerLine = line->AddComponent<DrawInLine>();
     screen->playerLine->frame = screen->currentDrawing;

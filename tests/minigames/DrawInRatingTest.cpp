@@ -41,7 +41,7 @@ TEST(DrawInLevels, ShippedFiguresLoadAsClosedShapesWithinTheScreen) {
     ASSERT_GE(d.LevelCount(), 20);
     for (const auto& f : d.drawingDefinitions) {
         SCOPED_TRACE(f.name);
-        // The play area shows 4.4 units across; the figure leaves room for the line to grow.
+        // The play area shows 7 units across; the figure leaves room for the line to grow.
         EXPECT_LE(f.boundsMax.x - f.boundsMin.x, 2.4f);
         EXPECT_LE(f.boundsMax.y - f.boundsMin.y, 2.4f);
         EXPECT_GT(f.totalLength, 3.0f);
