@@ -334,6 +334,7 @@ struct Platform {
           windowInput(o.headless ? nullptr : std::make_shared<SdlInputSource>()),
           audio(OpenAudio(o)),
           coreContext({&store, &remote, audio.get(), assets}) {
+        remote.UseFirstStartValues(fs::path(assets) / "content" / "remote_settings.json");
         inputSource = script ? std::shared_ptr<InputSource>(script) : windowInput;
         AudioPlayer::SetCurrent(audio.get());
     }

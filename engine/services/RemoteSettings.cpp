@@ -136,6 +136,22 @@ FileRemoteSettings::FileRemoteSettings(std::filesystem::path settingsFile, std::
     }
 }
 
+void FileRemoteSettings::UseFirstStartValues(const std::filesystem::path& shippedFile) {
+    std::error_code ec;
+    if (lastSeen_.exists || (!cacheFile_.empty() && std::filesystem::exists(cacheFile_, ec))) return;
+    std::string text, error;
+    if (!ReadWholeFile(shippedFile, text)) {
+        Log::Warning("No first-start remote settings at " + shippedFile.string() + "; using the fallbacks");
+        return;
+    }
+    RemoteValueSet shipped;
+    if (!ParseRemoteValueSet(text, shippedFile.string(), shipped, &error)) {
+        Log::Warning("Ignoring the first-start remote settings: " + error);
+        return;
+    }
+    Preload(std::move(shipped));
+}
+
 FileRemoteSettings::Stamp FileRemoteSettings::StampOf() const {
     Stamp s;
     std::error_code ec;

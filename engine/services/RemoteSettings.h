@@ -84,6 +84,12 @@ public:
     // Reads the cache, then the settings file, before returning; no listener is told.
     FileRemoteSettings(std::filesystem::path settingsFile, std::filesystem::path cacheFile);
 
+    // The set the service hands an install it has never served (the operator's values, shipped
+    // with the game): used while there is neither a cache nor a settings file, so a first start
+    // offline plays with them rather than with the bare fallbacks. A malformed file is logged
+    // and changes nothing.
+    void UseFirstStartValues(const std::filesystem::path& shippedFile);
+
     // Re-reads the file when its modification time or size changed since the last look.
     // Returns true when a new set was delivered.
     bool CheckForChanges();

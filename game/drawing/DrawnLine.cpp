@@ -400,6 +400,8 @@ void DrawnLine::OnSpawn(const lark::GameObject* _fromTemplate) {
 
 void DrawnLine::OnRecycle() {
     RemoveDecals();
+    // Blood that landed on the line goes with it, not with the next stroke that reuses it.
+    Pooling::RecycleDescendants(gameObject());
     startLevelIe = {};
     destroyIe = {};
     PooledObject::OnRecycle();

@@ -226,6 +226,21 @@ void Pooling::Recycle(PooledObject* po) {
     }
 }
 
+void Pooling::RecycleDescendants(lark::GameObject* object) {
+    if (!object) return;
+    lark::Transform& t = object->transform();
+    // Backwards: a recycled child leaves this list for the pool's root.
+    for (int i = t.childCount() - 1; i >= 0; --i) {
+        lark::Transform* child = t.GetChild(i);
+        if (!child || !child->gameObject()) continue;
+        lark::GameObject* o = child->gameObject();
+        if (auto* po = o->GetComponent<PooledObject>(); po && po->InUse)
+            Recycle(po);
+        else
+            RecycleDescendants(o);
+    }
+}
+
 PooledObject* Pooling::Swap(PooledObject* outgoingPo, const lark::GameObject* incoming) {
     if (!outgoingPo || !outgoingPo->gameObject()) {
         lark::Log::Error("Pooling.Swap: no object to replace");

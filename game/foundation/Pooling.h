@@ -65,6 +65,10 @@ public:
             Spawn(objectTemplate, parent, position, rotation, localScale, overflowAction));
     }
     static void Recycle(PooledObject* po);
+    // Returns the pooled copies in use below `object` (not the object itself) to their pools:
+    // things that landed on a copy going back to its own pool would otherwise come back with
+    // it, wherever it is used next.
+    static void RecycleDescendants(lark::GameObject* object);
     // Makes sure at least poolSize copies wait in the template's pool; a smaller pool is
     // replaced by a fresh one of that size.
     static void AddPool(const PoolableObjectSpec& spec);

@@ -218,6 +218,8 @@ void BloodSplat::Init(lark::GameObject* target) {
 
 void BloodSplat::OnRecycle() {
     PooledObject::OnRecycle();
+    // Taken back by the object it landed on: no death's set may recycle it again once reused.
+    Player::ForgetSplat(this);
     if (state_.splatIe) StopRoutine(state_.splatIe);
     state_.splatIe = {};
     if (splatRenderer) splatRenderer->clipTarget = nullptr;

@@ -336,7 +336,10 @@ void Player::ClearAllBlood() {
 }
 
 void Player::ForgetSplat(const BloodSplat* splat) {
-    for (auto& set : splatSets) std::erase(set, splat);
+    // Blanked rather than erased: a splat can be forgotten while a set is being walked.
+    for (auto& set : splatSets)
+        std::replace(set.begin(), set.end(), const_cast<BloodSplat*>(splat),
+                     static_cast<BloodSplat*>(nullptr));
 }
 
 }  // namespace Larkmoor

@@ -201,9 +201,11 @@ void RoundFlow::StartRound(int _levelIndex, bool isDailyChallenge) {
     }
     Game::InDailyChallenge = isDailyChallenge;
     RemoveCurrentLevel();
-    SegmentTransition(true, false, false);
+    // A fresh level has no deaths yet, and its transition must not see the last level's: a
+    // fade that reaches its midpoint at once would show an advert or a hint prompt for them.
     Game::levelDeaths = 0;
     Game::lastDeathCause.clear();
+    SegmentTransition(true, false, false);
     ILevelHud::Current().SetHintNotification(false);
 }
 
@@ -218,6 +220,9 @@ void RoundFlow::StartQuickPlay(int season, int sketchbook, int level) {
 void RoundFlow::RemoveCurrentLevel() {
     if (DrawingManager::Inst) DrawingManager::Inst->DestroyLines();
     Player::ClearAllBlood();
+    // A character that started walking left the copy: it would go on falling through the empty
+    // scene behind the menus. The next level's spawn shows it again.
+    if (Game::PlayerInstance) Game::PlayerInstance->SetActive(false);
     Game* game = Game::Inst;
     if (game && game->CurrentLevelSegment) DestroyCopy(game->CurrentLevelSegment);
     if (game) game->CurrentLevelSegment = nullptr;

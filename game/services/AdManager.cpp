@@ -38,6 +38,7 @@ void AdManager::ResetClassState() {
     bannerShowing = false;
     AdActive = false;
     rewardSerial_ = 0;
+    interstitialsShown = 0;
 }
 
 void AdManager::Fields(lark::FieldVisitor& _v) {
@@ -78,7 +79,9 @@ void AdManager::Awake() {
         return nlohmann::json{{"mode", ads ? std::string(ads->Describe()) : std::string("unavailable")},
                               {"AdActive", AdActive},
                               {"banner", bannerShowing},
-                              {"bannerVisible", ads && ads->IsBannerShowing()}};
+                              {"bannerVisible", ads && ads->IsBannerShowing()},
+                              {"interstitialInterval", RemoteSync::InterstitialInterval()},
+                              {"interstitials", interstitialsShown}};
     });
 }
 
@@ -184,8 +187,10 @@ void AdManager::CheckForInterstitial() {
     if (!ads->IsInterstitialReady()) ads->LoadInterstitial();
     const auto interval = std::chrono::duration_cast<lark::SystemTime::duration>(
         std::chrono::duration<double>(RemoteSync::InterstitialInterval()));
-    if (LastInterstitial() + interval < lark::PlatformClock::Current().Now() && ads->IsInterstitialReady())
+    if (LastInterstitial() + interval < lark::PlatformClock::Current().Now() && ads->IsInterstitialReady()) {
         ads->ShowInterstitial();
+        ++interstitialsShown;
+    }
 }
 
 float AdManager::BannerRoom(lark::Vec2 _screen) {

@@ -35,6 +35,8 @@ public:
     static std::function<void()> onRewardedAdSuccess;
     static bool bannerShowing;
     static bool AdActive;
+    // Interstitials shown in this run.
+    static inline int interstitialsShown = 0;
 
     // Shows the popups screen's advert-unavailable overlay; the popups screen sets it.
     static std::function<void()> showAdUnavailableOverlay;

@@ -1,10 +1,10 @@
 #include "game/services/AnalyticsManager.h"
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/platformsvc/PlatformServices.h"
 #include "engine/runtime/Report.h"
@@ -184,13 +184,20 @@ void AnalyticsManager::Awake() {
     });
 }
 
+namespace {
+int DrawTestGroupPerInstall() {
+    std::random_device entropy;
+    return std::uniform_int_distribution<int>(0, 1)(entropy);
+}
+}  // namespace
+
 void AnalyticsManager::Start() {
     auto& services = Services();
     if (services.attribution) services.attribution->Connect(services.config.attributionKey);
 
     lark::SettingsStore& store = CoreContext::Store();
     if (store.GetInt(kFirstBootKey, 1) == 1) {
-        store.SetInt(kTestGroupKey, lark::Random::Global().Range(0, 2));
+        store.SetInt(kTestGroupKey, drawTestGroup ? drawTestGroup() : DrawTestGroupPerInstall());
         store.SetInt(kFirstBootKey, 0);
     }
     sent_.dimension = std::string(kTestGroupKey) + "_" + std::to_string(store.GetInt(kTestGroupKey, 0));

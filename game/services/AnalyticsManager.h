@@ -9,6 +9,7 @@
 // services installed in lark::PlatformServices and are dropped when a service is missing.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -38,6 +39,10 @@ public:
     static constexpr const char* kTestGroupKey = "StartBook2ImmediateGroup";  // int, 0 or 1
 
     static constexpr std::array<int, 7> DeathMilestones{1, 5, 10, 20, 30, 40, 50};
+
+    // Draws the test group (0 or 1) at an install's first start. Unset: the system's entropy,
+    // not the game's seeded random source, which replays the same draw for every install.
+    static inline std::function<int()> drawTestGroup;
 
     // Design events.
     static void SendGameAnalyticEvent(std::string_view _name);

@@ -53,11 +53,31 @@ TEST(AfterTheRound, HomeFromTheEndOfRoundScreenOffersTheNextLevelOnTheHub) {
     ASSERT_TRUE(Showing(r, "GameSelect"));
     EXPECT_EQ(r["ui"]["quickPlay"], (json{{"season", 0}, {"sketchbook", 0}, {"level", 1}, {"number", 2}}));
     EXPECT_TRUE(Has(HittableNames(r), "MenuCanvas/Nav/Settings"));
+    EXPECT_EQ(Sent(r, "events", "Screen_Visit:GameSelect"), 1);
+    EXPECT_EQ(Sent(r, "events", "Screen_Visit:Nav"), 0) << "the bars are not screens";
 
     ASSERT_TRUE(s.Tap("QuickPlay"));
     r = s.Run(1250);
     EXPECT_TRUE(Showing(r, "HUD"));
     EXPECT_EQ(r["level"]["template"], "levels/s0_b0_l1.json");
+}
+
+TEST(AfterTheRound, BackOrHomeFromTheEndOfRoundScreenLeavesNoCharacterFallingBehindTheMenus) {
+    for (const char* button : {"Back", "Home"}) {
+        Session s(std::string("after_leave_") + button, "--draw-hint");
+        s.Run(60);
+        ASSERT_TRUE(s.Tap("MainMenu"));
+        ASSERT_EQ(s.Run(1000)["round"]["eorPhase"], "Finished");
+        ASSERT_TRUE(s.Tap(button));
+        json r = s.Run(1060);
+        EXPECT_FALSE(Showing(r, "EOR")) << button;
+        EXPECT_FALSE(r["level"]["present"].get<bool>()) << button;
+        EXPECT_FALSE(r["level"]["character"]["alive"].get<bool>())
+            << button << ": the character is still about";
+        const json at = r["level"]["character"]["position"];
+        r = s.Run(1160);
+        EXPECT_EQ(r["level"]["character"]["position"], at) << button << ": the character keeps falling";
+    }
 }
 
 TEST(AfterTheRound, TheLastLevelBeforeALockedSketchbookLeadsToTheSketchbooksAndStartsNothing) {
@@ -92,6 +112,19 @@ TEST(AfterTheRound, QuickPlayIntoALockedSketchbookOpensTheSketchbooksInstead) {
     EXPECT_FALSE(Showing(r, "HUD"));
     EXPECT_FALSE(r["level"]["present"].get<bool>()) << "a level of the locked sketchbook was entered";
     EXPECT_EQ(r["core"]["currentSketchbook"], 1) << "the carousel shows the locked sketchbook";
+}
+
+// The operator's tunable values ship with the game: a first start plays with them, and what
+// the service delivers replaces them.
+TEST(AfterTheRound, AFirstStartUsesTheShippedAdvertIntervalUntilOneIsDelivered) {
+    const auto dir = FreshDir("tunables");
+    const std::string common = " --headless --frames 2 --data-dir " + Quote((dir / "data").string()) +
+                               " --report " + Quote((dir / "report.json").string());
+    ASSERT_EQ(RunApp(common).exitCode, 0);
+    EXPECT_EQ(ReadJson(dir / "report.json")["ads"]["interstitialInterval"], 180);
+    std::ofstream(dir / "data" / "remote_settings.json") << R"({"InterstitialInterval": 45})";
+    ASSERT_EQ(RunApp(common).exitCode, 0);
+    EXPECT_EQ(ReadJson(dir / "report.json")["ads"]["interstitialInterval"], 45);
 }
 
 }  // namespace

@@ -158,10 +158,15 @@ public:
         return report_;
     }
 
+    // The enabled control of that name, one a tap reaches before one covered by another screen.
     std::optional<nlohmann::json> Control(const std::string& name) const {
-        for (auto& c : report_["ui"]["controls"])
-            if (c["name"] == name && c["enabled"].get<bool>()) return c;
-        return std::nullopt;
+        std::optional<nlohmann::json> covered;
+        for (auto& c : report_["ui"]["controls"]) {
+            if (c["name"] != name || !c["enabled"].get<bool>()) continue;
+            if (c.value("hittable", true)) return c;
+            if (!covered) covered = c;
+        }
+        return covered;
     }
 
     // A tap on the control's centre right after the last frame run.

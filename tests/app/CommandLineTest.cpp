@@ -164,7 +164,8 @@ TEST(CommandLine, SameSeedAndInputGiveTheSameReport) {
                    Quote((dir / ("data" + std::to_string(i))).string()) + " --report " + Quote(out.string()));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         auto j = ReadJson(out);
-        j.erase("store");  // names its own data folder
+        j.erase("store");                   // names its own data folder
+        j["analytics"].erase("dimension");  // each install draws its own test group
         reports[i] = j.dump();
     }
     EXPECT_EQ(reports[0], reports[1]);

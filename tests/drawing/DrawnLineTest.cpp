@@ -148,5 +148,20 @@ TEST_F(DrawingScene, DynamicMassGrowsWithPointsAndIsNotCompoundedOnReuse) {
     EXPECT_FLOAT_EQ(line->rigidbody->GetMass(), 0.5f * (1 + 20));
 }
 
+TEST_F(DrawingScene, WhatLandedOnALineLeavesWithItAndDoesNotComeBackOnTheNextStroke) {
+    // Blood stands for anything pooled that sticks to a line.
+    lark::GameObject splat("Splat");
+    splat.AddComponent<PooledObject>();
+    DrawnLine* line = DrawDirect({0, 0}, {1.01f, 0});
+    PooledObject* stuck = Pooling::Spawn(&splat, line->gameObject(), lark::Vec3{0.5f, 0, 0});
+    ASSERT_TRUE(stuck && stuck->InUse);
+
+    manager->DestroyLines();
+    EXPECT_FALSE(stuck->InUse) << "went back with the line instead of to its own pool";
+    DrawnLine* next = DrawDirect({-1, 1}, {0.01f, 1});
+    ASSERT_EQ(next, line) << "the next stroke reuses the line";
+    EXPECT_NE(stuck->transform().parent(), &next->transform()) << "it floats where the old line was";
+}
+
 }  // namespace
 }  // namespace Larkmoor

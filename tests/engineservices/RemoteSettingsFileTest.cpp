@@ -111,4 +111,35 @@ TEST_F(RemoteSettingsFileTest, LastGoodSetIsCachedForTheNextRun) {
     EXPECT_TRUE(empty.Values().empty());
 }
 
+// The operator's values shipped with the game stand in until the service has delivered a set.
+TEST_F(RemoteSettingsFileTest, ShippedValuesServeOnlyAnInstallTheServiceNeverReached) {
+    const auto shipped = dir.Write("shipped/remote_settings.json", R"({"InterstitialInterval": 180})");
+    {
+        lark::FileRemoteSettings first(dir.File(), dir.Cache());
+        first.UseFirstStartValues(shipped);
+        EXPECT_FLOAT_EQ(first.GetFloat("InterstitialInterval", 0), 180);
+    }
+    // A delivered set wins, and its cache keeps winning offline.
+    dir.Edit(R"({"InterstitialInterval": 60})");
+    {
+        lark::FileRemoteSettings online(dir.File(), dir.Cache());
+        online.UseFirstStartValues(shipped);
+        EXPECT_FLOAT_EQ(online.GetFloat("InterstitialInterval", 0), 60);
+    }
+    std::filesystem::remove(dir.File());
+    {
+        lark::FileRemoteSettings offline(dir.File(), dir.Cache());
+        offline.UseFirstStartValues(shipped);
+        EXPECT_FLOAT_EQ(offline.GetFloat("InterstitialInterval", 0), 60);
+    }
+    // A broken shipped file leaves the fallbacks.
+    std::filesystem::remove(dir.Cache());
+    const auto broken = dir.Write("shipped/broken.json", "{ \"InterstitialInterval\": ");
+    lark::ScopedLogCapture log;
+    lark::FileRemoteSettings damaged(dir.File(), dir.Cache());
+    damaged.UseFirstStartValues(broken);
+    EXPECT_FLOAT_EQ(damaged.GetFloat("InterstitialInterval", 0), 0);
+    EXPECT_TRUE(log.Contains("broken.json:1:"));
+}
+
 }  // namespace

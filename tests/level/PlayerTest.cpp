@@ -284,6 +284,33 @@ TEST_F(PlayerTest, BloodIsCastAroundAndOnlyTheLastDeathsStay) {
     EXPECT_TRUE(Player::splatSets.empty());
 }
 
+TEST_F(PlayerTest, ASplatTakenBackWithWhatItLandedOnStaysWithItsNextDeath) {
+    for (auto [pos, size] : {std::pair{lark::Vec2{-1.2f, 0}, lark::Vec2{0.4f, 6}},
+                             {{1.2f, 0}, {0.4f, 6}},
+                             {{0, 1.2f}, {6, 0.4f}},
+                             {{0, -1.2f}, {6, 0.4f}}})
+        w.Box("Wall", pos, size, nullptr, false);
+    character->GetComponent<lark::Rigidbody2D>()->SetGravityScale(0);
+    w.runtime.RunFrames(1);
+
+    Run();
+    player->Kill(nullptr);
+    BloodSplat* taken = Player::splatSets.front()[0];
+    Pooling::Recycle(taken);  // what a line going back to its pool does with the blood on it
+    EXPECT_EQ(Player::splatSets.front()[0], nullptr);
+
+    for (int death = 1; death < 5; ++death) {
+        Run();
+        player->Kill(nullptr);
+    }
+    ASSERT_TRUE(taken->InUse) << "the pool hands the splat out again";
+    auto levelTemplate = std::make_unique<lark::GameObject>("Level_1");
+    levelTemplate->AddComponent<LevelSegment>();
+    player->Restart(levelTemplate->GetComponent<LevelSegment>());  // drops the first death's set
+    EXPECT_TRUE(taken->InUse) << "the first death's set took back a splat of a later death";
+    Player::ClearAllBlood();
+}
+
 TEST_F(PlayerTest, APredefinedSplatLandsOnTheKillerInItsOwnSpace) {
     lark::GameObject* saw = w.Box("Saw", {3, 0}, {1, 1}, nullptr, false);
     saw->tag = "Kill";

@@ -49,8 +49,9 @@ TEST_F(MenuFlowTest, HubShowsTheNextLevelAndBadgesUntilTheirScreensAreSeen) {
     ASSERT_TRUE(hub);
     EXPECT_EQ(hub->levelNumberText->text, "3");  // the entry point: the lowest-scored level, unplayed level 3
     EXPECT_TRUE(hub->levelSelectNotificaion->activeSelf());
-    EXPECT_TRUE(hub->pensNotificaion->activeSelf());  // missing flags of the later screens read as unseen
-    // Entries to screens that do not exist yet say so and take no taps.
+    // Entries to screens that do not exist yet say so, take no taps and carry no "New!" (their
+    // missing flags read as unseen).
+    EXPECT_FALSE(hub->pensNotificaion->activeSelf());
     EXPECT_FALSE(Visible("Pencils"));
     EXPECT_TRUE(scene().Find("MenuCanvas/GameSelect/Body/Entries/Pencils/ComingSoon")->activeSelf());
     Tap("Levels");

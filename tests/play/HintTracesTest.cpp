@@ -62,7 +62,9 @@ TEST_P(HintTraces, ABoughtHintPulsesAndIsTracedAgainAndAgain) {
     }
     EXPECT_LT(worst, 0.01f) << ref.path << ": the pencil left the line";
     EXPECT_LT(Vec2::Distance(last, hint.back()), 0.01f) << ref.path << ": the tracing stopped short";
-    if (tracing > 0.5f) EXPECT_GT(highAlpha - lowAlpha, 0.2f) << ref.path << ": the line does not pulse";
+    if (tracing > 0.5f) {
+        EXPECT_GT(highAlpha - lowAlpha, 0.2f) << ref.path << ": the line does not pulse";
+    }
 
     // After the fade and the replay delay it traces again.
     EXPECT_TRUE(RunUntil([&] { return hints->hintPencilInstance != nullptr; }, game().hintReplayDelay + 2.0f))

@@ -174,6 +174,31 @@ TEST_F(RoundFlowTest, APendingReplayAfterTheLevelWasLeftBringsNothingBack) {
     EXPECT_TRUE(Shown(PanelID::LevelSelect));
 }
 
+TEST_F(RoundFlowTest, ALevelEnteredAfterDeathsElsewhereAsksForNoAdvertAndNoHintPrompt) {
+    // Without a fader and with no transition time the midpoint comes inside the entry itself.
+    withFader = false;
+    Build({{3}});
+    game().levelTransitionTime = 0;
+    EnterLevel(0, 0, 0);
+    for (int death = 0; death < 2; ++death) {
+        FirstLine();
+        Die();
+        Seconds(0.6f);
+    }
+    ASSERT_EQ(Game::levelDeaths, 2);
+    const int checks = links.interstitialChecks, prompts = links.hintPrompts;
+
+    flow->RemoveCurrentLevel();
+    panels->SwitchToScreen(PanelID::HUD, PanelID::LevelSelect);
+    panels->SwitchToScreen(PanelID::LevelSelect, PanelID::HUD);
+    flow->StartRound(1, false);
+    Frames(2);
+    ASSERT_NE(Copy(), nullptr);
+    EXPECT_EQ(Game::levelDeaths, 0);
+    EXPECT_EQ(links.interstitialChecks, checks) << "an advert for the deaths of the level left";
+    EXPECT_EQ(links.hintPrompts, prompts) << "a hint prompt for the deaths of the level left";
+}
+
 // --- completion ------------------------------------------------------------------------------
 
 TEST_F(RoundFlowTest, ASurvivalLevelCompletesByItsTimerCountedFromTheFirstLine) {

@@ -4,7 +4,9 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
+#include "engine/core/Random.h"
 #include "engine/platformsvc/AnalyticsLocal.h"
 #include "engine/runtime/Report.h"
 #include "game/core/PlayTimeTracker.h"
@@ -137,6 +139,42 @@ TEST_F(AnalyticsTest, FirstStartDrawsTheTestGroupAndLaterStartsKeepIt) {
     EXPECT_EQ(store.GetInt("StartBook2ImmediateGroup"), 1 - group);
     EXPECT_EQ(analytics.dimensions, Names{"StartBook2ImmediateGroup_" + std::to_string(1 - group)});
     EXPECT_EQ(social.initializeCalls, 1) << "initialised again although it already was";
+}
+
+// --- the test group --------------------------------------------------------------------------
+
+class TestGroupTest : public AnalyticsTest {
+protected:
+    // The group a fresh install with the game's random source seeded `_seed` ends up in.
+    int FirstStartGroup(uint64_t _seed) {
+        TearDownScene();
+        store.SetInt("FirstBoot", 1);
+        store.DeleteKey("StartBook2ImmediateGroup");
+        lark::Random::Global().Seed(_seed);
+        RestartScene();
+        AddAnalytics();
+        RunFor(1.0 / 60.0);
+        return store.GetInt("StartBook2ImmediateGroup", -1);
+    }
+};
+
+TEST_F(TestGroupTest, InstallsStartedWithTheSameSeedStillFallIntoBothGroups) {
+    std::set<int> groups;
+    for (int install = 0; install < 64 && groups.size() < 2; ++install) groups.insert(FirstStartGroup(7));
+    EXPECT_EQ(groups, (std::set<int>{0, 1}));
+}
+
+TEST_F(TestGroupTest, DrawingTheGroupLeavesTheGameRandomSourceAlone) {
+    const uint32_t expected = lark::Random(7).NextU32();
+    FirstStartGroup(7);
+    EXPECT_EQ(lark::Random::Global().NextU32(), expected) << "a replayed run would play differently";
+}
+
+TEST_F(TestGroupTest, TheDrawnGroupIsStoredAndReported) {
+    AnalyticsManager::drawTestGroup = [] { return 1; };
+    EXPECT_EQ(FirstStartGroup(7), 1);
+    EXPECT_EQ(analytics.dimensions.back(), "StartBook2ImmediateGroup_1");
+    AnalyticsManager::drawTestGroup = nullptr;
 }
 
 TEST_F(AnalyticsTest, ResumeConnectsAttributionAgain) {

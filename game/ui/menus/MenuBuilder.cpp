@@ -283,6 +283,8 @@ lark::UIButton* ArrowButton(MenuKit& _k, GameObject* _parent, const std::string&
 
 Panel* NewPanel(MenuKit& _k, GameObject* _root, PanelID _id, const std::string& _name) {
     Panel* p = CreatePanel(_k.scene(), _root, _id, _name, _k.style().panelFade);
+    // Every menu screen a player opens is counted; the bars that come along with them are not.
+    p->sendAnalyticsOnVisit = _id != PanelID::Currency && _id != PanelID::Nav;
     return p;
 }
 

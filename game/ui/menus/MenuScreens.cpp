@@ -251,10 +251,15 @@ void PNL_GameSelect::Refresh() {
         }
     }
     if (playButtonAnim && Game::TotalStars == 0) playButtonAnim->Play("FTUEIdle");
-    SetActive(levelSelectNotificaion, !UpdateSeen(MenuKeys::LevelSelectUpdateSeen));
-    SetActive(pensNotificaion, !UpdateSeen(MenuKeys::PensUpdateSeen));
-    SetActive(dailyChallengesNotificaion, !UpdateSeen(MenuKeys::DailyChallengesUpdateSeen));
-    SetActive(minigamesNotificaion, !UpdateSeen(MenuKeys::MinigamesUpdateSeen));
+    // "New!" only on an entry that leads somewhere: not on a "Coming soon!" one.
+    auto badge = [](lark::GameObject* _badge, PanelID _screen, const char* _seenKey) {
+        const PanelManager* p = Panels();
+        SetActive(_badge, p && p->GetPanel(_screen) && !UpdateSeen(_seenKey));
+    };
+    badge(levelSelectNotificaion, PanelID::SeasonSelect, MenuKeys::LevelSelectUpdateSeen);
+    badge(pensNotificaion, PanelID::PencilSelect, MenuKeys::PensUpdateSeen);
+    badge(dailyChallengesNotificaion, PanelID::DailyChallenges, MenuKeys::DailyChallengesUpdateSeen);
+    badge(minigamesNotificaion, PanelID::MinigameSelect, MenuKeys::MinigamesUpdateSeen);
 }
 
 void PNL_GameSelect::Update() {
