@@ -251,6 +251,22 @@ INSTANTIATE_TEST_SUITE_P(
         OddShape{"sliver_polygon",
                  [] {
                      return ShapeDef::Polygon({{90, 0}, {90.5f, 0.0004f}, {91, 0}, {90.5f, 0.0009f}});
+                 }},
+        // A stroke so long that its width is lost in rounding: its pieces come out flat.
+        OddShape{"stroke_thinner_than_rounding_at_its_length",
+                 [] {
+                     return ShapeDef::Line({{0, -199229440}, {-107376224, 0}}, 0.05f);
+                 }},
+        // A drawn outline with corners whose products overflow a float.
+        OddShape{"outline_across_the_range_of_a_float",
+                 [] {
+                     return ShapeDef::Polygon({{-4.93266957e32f, 4.93266957e32f},
+                                               {-0.000447213417f, -4.93264636e32f},
+                                               {0.0005f, -7.54979065e-11f},
+                                               {-0.0005f, 7.54979065e-11f},
+                                               {0.000447213417f, -4.93264636e32f},
+                                               {-4.93266957e32f, 4.93266957e32f},
+                                               {-4.93266957e32f, 4.93266957e32f}});
                  }}),
     [](const ::testing::TestParamInfo<OddShape>& _info) { return std::string(_info.param.name); });
 
