@@ -11,6 +11,12 @@ if(LARKMOOR_SANITIZE)
                                                 -fno-sanitize-recover=undefined)
   target_link_options(lark_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(LARKMOOR_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz programs link libFuzzer itself. clang 14
+  # cannot assemble a coroutine instrumented for coverage and for its function-type check
+  # ("Cannot represent a difference across sections"), so that one check is left out here.
+  target_compile_options(lark_options INTERFACE -fsanitize=fuzzer-no-link -fno-sanitize=function)
+endif()
 
 # Adds every direct sub-folder of DIR that has a CMakeLists.txt, in name order, so that a
 # new module needs no edit outside its own folder.

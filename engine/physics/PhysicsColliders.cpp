@@ -141,7 +141,7 @@ void PhysicsWorld::Impl::WeldedPath(const ColliderRec& c, bool loop) {
     constexpr float kSq = kWeldDistance * kWeldDistance;
     for (Vec2 p : c.shape.points) {
         Vec2 q = c.pose.Apply(p);
-        if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+        if (!IsUsablePoint(q)) continue;
         if (scratchPoints.empty() || (q - scratchPoints.back()).SqrLength() >= kSq)
             scratchPoints.push_back(q);
     }

@@ -1,6 +1,7 @@
 #include "engine/physics/ShapeBuilder.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace lark {
@@ -9,14 +10,17 @@ namespace {
 
 constexpr float kWeldSq = 0.005f * 0.005f;  // checked per piece, a little looser than the path weld
 constexpr float kMinTurnSine = 5e-4f;       // below this a corner counts as collinear
+// A piece's area must stand well clear of the rounding in working it out from its corners.
+constexpr float kAreaRounding = 16 * FLT_EPSILON;
 
 float Cross(Vec2 a, Vec2 b) {
     return Vec2::Cross(a, b);
 }
 
+// Fanned out from the first point, as Box2D does: far from the origin the products stay small.
 float SignedArea(const Vec2* p, int n) {
     float a = 0;
-    for (int i = 0; i < n; ++i) a += Cross(p[i], p[(i + 1) % n]);
+    for (int i = 1; i + 1 < n; ++i) a += Cross(p[i] - p[0], p[i + 1] - p[0]);
     return 0.5f * a;
 }
 
@@ -36,7 +40,7 @@ void Weld(std::span<const Vec2> in, bool ring, std::vector<Vec2>& out) {
     out.clear();
     constexpr float kSq = kWeldDistance * kWeldDistance;
     for (Vec2 p : in) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        if (!IsUsablePoint(p)) continue;
         if (out.empty() || (p - out.back()).SqrLength() >= kSq) out.push_back(p);
     }
     if (ring)
@@ -59,11 +63,16 @@ Vec2 ShapePose::Apply(Vec2 p) const {
 bool ShapeBuilder::IsValidPiece(const Vec2* p, int n) {
     if (n < 3 || n > kMaxPieceVertices) return false;
     for (int i = 0; i < n; ++i) {
-        if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return false;
+        if (!IsUsablePoint(p[i])) return false;
         for (int j = i + 1; j < n; ++j)
             if ((p[i] - p[j]).SqrLength() < kWeldSq) return false;
     }
-    if (SignedArea(p, n) < kMinPieceArea) return false;
+    // Box2D centres a piece in single precision from one corner: a sliver whose area is lost in
+    // rounding at its length comes out flat there, and Box2D aborts on it.
+    float extentSq = 0;
+    for (int i = 1; i < n; ++i) extentSq = std::max(extentSq, (p[i] - p[0]).SqrLength());
+    const float area = SignedArea(p, n);
+    if (area < kMinPieceArea || area < kAreaRounding * static_cast<float>(n) * extentSq) return false;
     for (int i = 0; i < n; ++i)
         if (TurnSine(p[(i + n - 1) % n], p[i], p[(i + 1) % n]) <= kMinTurnSine) return false;
     return true;
@@ -72,6 +81,8 @@ bool ShapeBuilder::IsValidPiece(const Vec2* p, int n) {
 bool ShapeBuilder::Hull(const Vec2* points, int count, ConvexPiece& out) {
     out.count = 0;
     if (count < 3 || count > kMaxPieceVertices) return false;
+    for (int i = 0; i < count; ++i)
+        if (!IsUsablePoint(points[i])) return false;
     std::array<Vec2, kMaxPieceVertices> s;
     std::copy(points, points + count, s.begin());
     std::sort(s.begin(), s.begin() + count,
@@ -88,7 +99,7 @@ bool ShapeBuilder::Hull(const Vec2* points, int count, ConvexPiece& out) {
         h[k++] = s[i];
     }
     int n = k - 1;
-    if (n < 3) return false;
+    if (n < 3 || n > count) return false;  // more corners than points: the products were not numbers
     out.count = n;
     std::copy(h.begin(), h.begin() + n, out.points.begin());
     return IsValidPiece(out);

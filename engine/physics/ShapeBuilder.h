@@ -5,6 +5,7 @@
 // before a single fixture is made. Pure geometry: no Box2D types, easy to test.
 
 #include <array>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,13 @@ constexpr float kWeldDistance = 0.0055f;
 constexpr float kMinPieceArea = 1e-5f;
 // The thinnest core a strip keeps, so hair-thin lines still make a sound polygon.
 constexpr float kMinStripHalfWidth = 0.004f;
+// Points farther than this from their body's origin are dropped: there a float is a unit or
+// more from its neighbours, and Box2D's products of such points overflow.
+constexpr float kMaxShapeCoordinate = 1e7f;
+// A number, and within kMaxShapeCoordinate on both axes.
+inline bool IsUsablePoint(Vec2 p) {
+    return std::abs(p.x) <= kMaxShapeCoordinate && std::abs(p.y) <= kMaxShapeCoordinate;
+}
 
 struct ConvexPiece {
     std::array<Vec2, kMaxPieceVertices> points{};

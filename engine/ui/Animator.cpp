@@ -200,10 +200,10 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
                      "' has no state '" + std::string(state) + "'");
         return;
     }
-    Start(LayerAt(layer), index, normalizedTime);
+    StartState(LayerAt(layer), index, normalizedTime);
 }
 
-void Animator::Start(Layer& l, int stateIndex, float normalizedTime) {
+void Animator::StartState(Layer& l, int stateIndex, float normalizedTime) {
     ++state_.generation;
     const AnimState& s = states[static_cast<size_t>(stateIndex)];
     l.state = stateIndex;
@@ -304,13 +304,13 @@ bool Animator::CheckTransitions(int layerIndex) {
             Param* p = FindParam(t.trigger);
             if (!p || !p->trigger || p->value == 0) continue;
             p->value = 0;
-            Start(l, target, 0);
+            StartState(l, target, 0);
             return true;
         }
         if (!t.parameter.empty()) {
             const Param* p = FindParam(t.parameter);
             if (!p || p->value != t.equals || current == t.to) continue;
-            Start(l, target, 0);
+            StartState(l, target, 0);
             return true;
         }
     }
@@ -323,7 +323,7 @@ bool Animator::CheckTransitions(int layerIndex) {
         for (auto& t : transitions) handled = handled || t.trigger == p.name;
         if (handled) continue;
         p.value = 0;
-        Start(l, target, 0);
+        StartState(l, target, 0);
         return true;
     }
     return false;
@@ -388,7 +388,7 @@ void Animator::Advance(float dt) {
                 int next = FindStateIndex(nextName, states[static_cast<size_t>(stateIndex)].layer);
                 if (next >= 0) {
                     const float nextLength = states[static_cast<size_t>(next)].clip.length;
-                    Start(state_.layers[li], next, nextLength > 0 ? (to - length) / nextLength : 0);
+                    StartState(state_.layers[li], next, nextLength > 0 ? (to - length) / nextLength : 0);
                     continue;
                 }
             }

@@ -170,7 +170,7 @@ private:
 
     Layer& LayerAt(int layer);
     int FindStateIndex(std::string_view name, int layer) const;
-    void Start(Layer& l, int stateIndex, float normalizedTime);
+    void StartState(Layer& l, int stateIndex, float normalizedTime);
     void Apply(const Layer& l);
     void FireEvents(const AnimClip& clip, float from, float to, bool inclusiveFrom, uint64_t generation);
     bool CheckTransitions(int layerIndex);

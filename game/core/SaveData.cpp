@@ -103,11 +103,11 @@ bool SetError(std::string* _error, std::string _why) {
     return false;
 }
 
-// Reads the backup at _path into entries; nothing else is touched.
-bool ReadBackup(const std::string& _path, std::vector<lark::StoreEntry>& _entries, std::string* _error) {
+// Reads a backup into entries; nothing else is touched.
+bool ReadBackup(const lark::JsonDocument& _doc, std::vector<lark::StoreEntry>& _entries,
+                std::string* _error) {
     try {
-        const lark::JsonDocument doc = lark::JsonDocument::Read(_path);
-        const lark::JsonValue root = doc.Root();
+        const lark::JsonValue root = _doc.Root();
         if (!root.IsObject()) root.Fail("expected an object at the top level");
         auto format = root.Find("format");
         if (!format || !format->IsString() || format->String() != kFormat)
@@ -201,13 +201,24 @@ bool ExportSave(const lark::SettingsStore& _store, const std::string& _path, std
     return true;
 }
 
-bool ImportSave(lark::SettingsStore& _store, const std::string& _path, std::string* _error) {
+bool ImportSaveText(lark::SettingsStore& _store, std::string_view _text, std::string_view _fileName,
+                    std::string* _error) {
     std::vector<lark::StoreEntry> entries;
-    if (!ReadBackup(_path, entries, _error)) return false;
+    try {
+        if (!ReadBackup(lark::JsonDocument::Parse(_text, _fileName), entries, _error)) return false;
+    } catch (const lark::JsonError& e) {
+        return SetError(_error, e.what());
+    }
     std::string why;
     if (!_store.ReplaceAll(entries, &why))
-        return SetError(_error, _path + ": the store refused the backup (" + why + ")");
+        return SetError(_error, std::string(_fileName) + ": the store refused the backup (" + why + ")");
     return true;
+}
+
+bool ImportSave(lark::SettingsStore& _store, const std::string& _path, std::string* _error) {
+    std::string text;
+    if (!lark::ReadWholeFile(_path, text)) return SetError(_error, _path + ": cannot open the file");
+    return ImportSaveText(_store, text, _path, _error);
 }
 
 }  // namespace Larkmoor

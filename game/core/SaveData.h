@@ -58,5 +58,8 @@ bool ExportSave(const lark::SettingsStore& _store, const std::string& _path, std
 // Reads and checks a whole backup before touching the store, then replaces the store's content
 // with it in one transaction. A bad file changes nothing; *_error names the problem.
 bool ImportSave(lark::SettingsStore& _store, const std::string& _path, std::string* _error);
+// The same for a backup's text; _fileName names it in errors.
+bool ImportSaveText(lark::SettingsStore& _store, std::string_view _text, std::string_view _fileName,
+                    std::string* _error);
 
 }  // namespace Larkmoor

@@ -1,5 +1,6 @@
 #include "game/drawing/StrokeGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Larkmoor {
@@ -41,13 +42,17 @@ float StrokeLength(std::span<const Vec2> points) {
 }
 
 CenterOfMassSamples SampleCenterOfMass(std::span<const Vec3> points, int precision) {
+    // Far more samples than any stroke on a screen needs; a segment longer than that (or not a
+    // number) counts as that many rather than overflowing the count.
+    constexpr float kMaxSamples = 65536;
     CenterOfMassSamples s;
     const int n = static_cast<int>(points.size());
     for (int i = 0; i + 2 < n; ++i) {
         const Vec2 a = points[static_cast<size_t>(i)].xy();
         const Vec2 b = points[static_cast<size_t>(i + 1)].xy();
         const float d = (b - a).Length();
-        const int times = static_cast<int>(std::floor(d * static_cast<float>(precision))) + 1;
+        const float samples = d * static_cast<float>(std::max(precision, 0));
+        const int times = static_cast<int>(samples < kMaxSamples ? std::floor(samples) : kMaxSamples) + 1;
         s.sum += (a + b) * (0.5f * static_cast<float>(times));
         s.count += times;
     }

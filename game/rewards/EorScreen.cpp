@@ -64,7 +64,7 @@ void RegisterEorContent() {
         {"BtnDoubleCoins", &PNL_EOR::BtnDoubleCoins},
         {"Btn3Stars", &PNL_EOR::Btn3Stars}};
     for (auto [name, op] : buttons)
-        r.RegisterOperation<PNL_EOR>(name, [op](PNL_EOR& e, const std::string&) { (e.*op)(); });
+        r.RegisterOperation<PNL_EOR>(name, [op = op](PNL_EOR& e, const std::string&) { (e.*op)(); });
     r.RegisterOperation<AdUnavailableOverlay>("Hide",
                                               [](AdUnavailableOverlay& o, const std::string&) { o.Hide(); });
 }

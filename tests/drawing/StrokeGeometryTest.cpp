@@ -96,6 +96,14 @@ TEST(StrokeCenterOfMass, FewerThanThreePointsHaveNoSamples) {
     EXPECT_EQ(s.Average(), Vec2{});
 }
 
+TEST(StrokeCenterOfMass, AnAbsurdlyLongSegmentCountsAsManySamplesAsTheCapAllows) {
+    const std::vector<Vec3> stroke = {{0, 0}, {1e15f, 0}, {1e15f, 1}};
+    const auto s = SampleCenterOfMass(stroke, 3);
+    EXPECT_EQ(s.count, 65537);
+    EXPECT_NEAR(s.Average().x, 5e14f, 5e14f * 1e-6f);
+    EXPECT_EQ(s.Average().y, 0.0f);
+}
+
 TEST(StrokeLength, SumsSegments) {
     const std::vector<Vec3> stroke = {{0, 0}, {3, 0}, {3, 4}};
     EXPECT_FLOAT_EQ(StrokeLength(stroke), 7.0f);

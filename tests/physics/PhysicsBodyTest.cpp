@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
+
+#include <box2d/box2d.h>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/physics/StrokeFixtures.h"
@@ -15,6 +16,15 @@ namespace {
 using test::kDt;
 
 class Bodies : public test::WorldTest {};
+
+// Box2D keeps the length of its broadphase move buffer private. An explicit instantiation may
+// name a private member, which lets the test read it.
+int32 b2BroadPhase::*MoveCount();
+template <int32 b2BroadPhase::*Member>
+struct MoveCountAccess {
+    friend int32 b2BroadPhase::*MoveCount() { return Member; }
+};
+template struct MoveCountAccess<&b2BroadPhase::m_moveCount>;
 
 TEST_F(Bodies, EachTypeMovesAsItShould) {
     struct Case {
@@ -175,26 +185,32 @@ TEST_F(Bodies, StaleHandlesAreHarmless) {
     EXPECT_EQ(world.ColliderCount(reused), 0);
 }
 
-// Destroying many bodies without a step used to cost more per body the more there were.
+// Destroying many bodies without a step used to cost more per body the more there were: each
+// destroyed piece scans Box2D's broadphase move buffer, which only a step empties. The work is
+// counted as the length of that buffer at each destroy.
 TEST_F(Bodies, MassDestructionStaysLinear) {
+    const b2BroadPhase& broadphase = world.Box2DWorld().GetContactManager().m_broadPhase;
     auto churn = [&](int n) {
+        Run(1);  // each round starts from an empty buffer
         std::vector<BodyId> ids;
         for (int i = 0; i < n; ++i) {
             BodyId b = Body({static_cast<float>(i % 100), 2.0f + static_cast<float>(i / 100)});
             Ball(b, 0.2f);
             ids.push_back(b);
         }
-        auto t0 = std::chrono::steady_clock::now();
-        for (BodyId b : ids) world.DestroyBody(b);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_GE(broadphase.*MoveCount(), n) << "every new piece waits in the buffer";
+        double scanned = 0;
+        for (BodyId b : ids) {
+            scanned += broadphase.*MoveCount();
+            world.DestroyBody(b);
+        }
+        return scanned;
     };
-    churn(500);  // warm up the allocators
-    double small = churn(1000), large = churn(8000);
+    const double small = churn(1000), large = churn(8000);
     EXPECT_EQ(world.BodyCount(), 1u);
-    // 8x the bodies: about 8x the time when linear, about 64x when it degrades.
-    EXPECT_LT(large / small, 24.0) << small << " s vs " << large << " s";
+    // 8x the bodies: about 8x the work when linear, about 64x when it degrades.
+    EXPECT_LT(large / small, 24.0) << small << " entries scanned vs " << large;
 }
-
 }  // namespace
 }  // namespace lark
 
@@ -251,6 +267,22 @@ INSTANTIATE_TEST_SUITE_P(
         OddShape{"sliver_polygon",
                  [] {
                      return ShapeDef::Polygon({{90, 0}, {90.5f, 0.0004f}, {91, 0}, {90.5f, 0.0009f}});
+                 }},
+        // A stroke so long that its width is lost in rounding: its pieces come out flat.
+        OddShape{"stroke_thinner_than_rounding_at_its_length",
+                 [] {
+                     return ShapeDef::Line({{0, -199229440}, {-107376224, 0}}, 0.05f);
+                 }},
+        // A drawn outline with corners whose products overflow a float.
+        OddShape{"outline_across_the_range_of_a_float",
+                 [] {
+                     return ShapeDef::Polygon({{-4.93266957e32f, 4.93266957e32f},
+                                               {-0.000447213417f, -4.93264636e32f},
+                                               {0.0005f, -7.54979065e-11f},
+                                               {-0.0005f, 7.54979065e-11f},
+                                               {0.000447213417f, -4.93264636e32f},
+                                               {-4.93266957e32f, 4.93266957e32f},
+                                               {-4.93266957e32f, 4.93266957e32f}});
                  }}),
     [](const ::testing::TestParamInfo<OddShape>& _info) { return std::string(_info.param.name); });
 

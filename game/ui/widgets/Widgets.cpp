@@ -310,34 +310,46 @@ void SuperButton::OnClick() {
 }
 
 lark::Routine SuperButton::AnimateCr() {
-    lark::RectTransform* target =
-        transformToAnimate ? transformToAnimate : GetComponent<lark::RectTransform>();
-    lark::Runtime* runtime = lark::Runtime::Current();
-    if (target) {
+    // Each pose shows for a frame, the last one too, before the animation counts as done. (The
+    // last frame's wait stays inside the loop: after it, clang 14's coroutine pass crashes.)
+    RecordAnimationStart();
+    bool done = false;
+    for (float p = 0; !done;) {
+        done = AnimateAt(p);
+        co_await lark::NextFrame();
+        lark::Runtime* runtime = lark::Runtime::Current();
+        p += state_.animSpeed * (runtime ? runtime->time().deltaTime() : 1.0f / 60.0f);
+    }
+    Complete();
+}
+
+lark::RectTransform* SuperButton::AnimatedTransform() {
+    return transformToAnimate ? transformToAnimate : GetComponent<lark::RectTransform>();
+}
+
+void SuperButton::RecordAnimationStart() {
+    if (lark::RectTransform* target = AnimatedTransform()) {
         state_.origScale = target->gameObject()->transform().localScale();
         state_.origAnchoredPos = target->anchoredPosition;
         state_.recorded = true;
     }
-    lark::Vec2 dir = animationType == AnimationTypes::MoveUpDown ? lark::Vec2{0, -1} : lark::Vec2{1, 0};
-    float p = 0;
-    for (;;) {
-        float pc = std::min(p, 1.0f);
-        if (target) {
-            if (animationType == AnimationTypes::Scale) {
-                float s = ScaleCurve(pc);
-                target->gameObject()->transform().SetLocalScale(
-                    {state_.origScale.x * s, state_.origScale.y * s, state_.origScale.z});
-            } else {
-                target->anchoredPosition = state_.origAnchoredPos + dir * (moveDistance * MoveCurve(pc));
-            }
+}
+
+bool SuperButton::AnimateAt(float _progress) {
+    const float pc = std::min(_progress, 1.0f);
+    if (lark::RectTransform* target = AnimatedTransform()) {
+        if (animationType == AnimationTypes::Scale) {
+            const float s = ScaleCurve(pc);
+            target->gameObject()->transform().SetLocalScale(
+                {state_.origScale.x * s, state_.origScale.y * s, state_.origScale.z});
+        } else {
+            const lark::Vec2 dir =
+                animationType == AnimationTypes::MoveUpDown ? lark::Vec2{0, -1} : lark::Vec2{1, 0};
+            target->anchoredPosition = state_.origAnchoredPos + dir * (moveDistance * MoveCurve(pc));
         }
-        if (highlightCanvasGroup) highlightCanvasGroup->alpha = HighlightCurve(pc);
-        if (p >= 1) break;
-        co_await lark::NextFrame();
-        p += state_.animSpeed * (runtime ? runtime->time().deltaTime() : 1.0f / 60.0f);
     }
-    co_await lark::NextFrame();
-    Complete();
+    if (highlightCanvasGroup) highlightCanvasGroup->alpha = HighlightCurve(pc);
+    return _progress >= 1;
 }
 
 void SuperButton::Complete() {

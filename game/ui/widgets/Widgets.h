@@ -157,6 +157,10 @@ private:
     void RefreshLook();
     void Complete();
     lark::Routine AnimateCr();
+    lark::RectTransform* AnimatedTransform();
+    void RecordAnimationStart();
+    // Shows the animation at _progress (0 to 1 and beyond); true once it is done.
+    bool AnimateAt(float _progress);
 
     struct State {
         lark::RoutineHandle anim;
