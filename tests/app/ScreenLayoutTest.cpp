@@ -48,6 +48,7 @@ struct Sample {
     const char* screen;
     const char* size;
     const char* language;
+    const char* level = nullptr;  // the in-level screens' level, else the first
 };
 constexpr Sample kSamples[] = {
     {"title", "800x480", "English"},
@@ -65,6 +66,15 @@ constexpr Sample kSamples[] = {
     {"popup_quit", "1536x2048", "Thai"},
     {"popup_credits", "1920x1080", "French"},
     {"popup_hintstore", "480x800", "Chinese_Simplified"},
+    // The character's win look in each environment: Metro, Outdoor, Construction, Medieval,
+    // Space, Winter, Fourth of July.
+    {"eor_finished", "480x800", "English", "0:0:0"},
+    {"eor_finished", "1080x2400", "Arabic", "0:0:2"},
+    {"eor_finished", "1920x1080", "German", "0:1:0"},
+    {"eor_finished", "800x480", "Japanese", "0:1:4"},
+    {"eor_finished", "2048x1536", "Thai", "1:0:2"},
+    {"eor_finished", "1280x720", "Korean", "1:0:0"},
+    {"eor_finished", "1536x2048", "French", "1:1:0"},
 };
 
 TEST(ScreenLayout, ASampleIsDrawnForPeopleToLookAt) {
@@ -78,13 +88,17 @@ TEST(ScreenLayout, ASampleIsDrawnForPeopleToLookAt) {
         std::vector<fs::path> files;
         for (size_t i = first; i < std::min(count, first + kAtOnce); ++i) {
             const Sample& s = kSamples[i];
-            const std::string name = std::string(s.screen) + "_" + s.size + "_" + s.language;
+            std::string level = s.level ? s.level : "";
+            std::replace(level.begin(), level.end(), ':', '_');
+            const std::string name =
+                std::string(s.screen) + "_" + s.size + "_" + s.language + (s.level ? "_level_" + level : "");
             files.push_back(pictures / (name + ".png"));
             fs::remove(files.back());
             runs.push_back(StartApp(std::string("--headless --show-screen ") + s.screen + " --size " +
-                                        s.size + " --language " + s.language + " --data-dir " +
-                                        Quote((dir / ("data_" + name)).string()) + " --screenshot " +
-                                        Quote(files.back().string()),
+                                        s.size + " --language " + s.language +
+                                        (s.level ? std::string(" --level ") + s.level : std::string()) +
+                                        " --data-dir " + Quote((dir / ("data_" + name)).string()) +
+                                        " --screenshot " + Quote(files.back().string()),
                                     dir / (name + ".log")));
         }
         for (size_t i = 0; i < runs.size(); ++i) {
