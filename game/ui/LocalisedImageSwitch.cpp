@@ -7,30 +7,8 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "game/loc/LocManager.h"
 
 namespace Larkmoor {
-
-void LocalisedImageSwitch::ResolveKey() {
-    if (const LocManager* m = LocManager::instance)
-        if (int row = m->RowOfKey(key); row > 0) csvLineNo = row;
-}
-
-void LocalisedImageSwitch::SetKey(std::string _key) {
-    key = std::move(_key);
-    ResolveKey();
-    if (LocManager::instance) Refresh();
-}
-
-void LocalisedImageSwitch::Awake() {
-    ResolveKey();
-    OnCreate();
-}
-
-void LocalisedImageSwitch::Start() {
-    ResolveKey();
-    OnStart();
-}
 
 void LocalisedImageSwitch::Init() {
     if (!imageToSwitch) imageToSwitch = GetComponent<lark::UIImage>();
@@ -63,9 +41,7 @@ void LocalisedImageSwitch::SetTextContent(const std::string& _path) {
 }
 
 void LocalisedImageSwitch::Fields(lark::FieldVisitor& _v) {
-    _v.Field("key", key);
-    _v.Field("csvLineNo", csvLineNo);
-    _v.Field("isTranslated", isTranslated);
+    RowFields(_v);
     _v.Ref("imageToSwitch", imageToSwitch);
 }
 

@@ -8,9 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/Component.h"
 #include "engine/scene/RunState.h"
-#include "game/loc/UILocLabelBase.h"
+#include "game/ui/LocRowComponent.h"
 
 namespace lark {
 class Texture;
@@ -19,22 +18,16 @@ class UIImage;
 
 namespace Larkmoor {
 
-class LocalisedImageSwitch : public lark::Component, public UILocLabelBase {
+class LocalisedImageSwitch : public LocRowComponent {
     LARK_COMPONENT(LocalisedImageSwitch)
 public:
-    LocalisedImageSwitch() : UILocLabelBase("LocalisedImageSwitch") {}
+    LocalisedImageSwitch() : LocRowComponent("LocalisedImageSwitch") {}
 
-    std::string key;  // the row's key in the table's first column; "" keeps csvLineNo
     lark::UIImage* imageToSwitch = nullptr;
 
-    // Names the row and shows it (code that places a switch on a live object; content sets
-    // `key` before the switch wakes).
-    void SetKey(std::string _key);
     // The picture shown for the current language, or null while the designed one shows.
     const lark::Texture* loadedImage() const { return state_.loadedImage.get(); }
 
-    void Awake() override;
-    void Start() override;
     void Fields(lark::FieldVisitor& _v) override;
 
 protected:
@@ -44,7 +37,6 @@ protected:
     void SetTextContent(const std::string& _path) override;
 
 private:
-    void ResolveKey();
     struct State {
         std::shared_ptr<lark::Texture> loadedImage;
         std::string loadedPath;

@@ -6,21 +6,6 @@
 
 namespace Larkmoor {
 
-void LocalisedURLOpener::ResolveKey() {
-    if (const LocManager* m = LocManager::instance)
-        if (int row = m->RowOfKey(key); row > 0) csvLineNo = row;
-}
-
-void LocalisedURLOpener::Awake() {
-    ResolveKey();
-    OnCreate();
-}
-
-void LocalisedURLOpener::Start() {
-    ResolveKey();
-    OnStart();
-}
-
 bool LocalisedURLOpener::OpenURL() {
     // The key may have been set, or the language changed, since the last refresh.
     ResolveKey();
@@ -35,9 +20,7 @@ bool LocalisedURLOpener::OpenURL() {
 }
 
 void LocalisedURLOpener::Fields(lark::FieldVisitor& _v) {
-    _v.Field("key", key);
-    _v.Field("csvLineNo", csvLineNo);
-    _v.Field("isTranslated", isTranslated);
+    RowFields(_v);
     _v.Field("fallbackUrlToOpen", fallbackUrlToOpen);
 }
 

@@ -8,25 +8,21 @@
 
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "game/loc/UILocLabelBase.h"
+#include "game/ui/LocRowComponent.h"
 
 namespace Larkmoor {
 
-class LocalisedURLOpener : public lark::Component, public UILocLabelBase {
+class LocalisedURLOpener : public LocRowComponent {
     LARK_COMPONENT(LocalisedURLOpener)
 public:
-    LocalisedURLOpener() : UILocLabelBase("LocalisedURLOpener") {}
+    LocalisedURLOpener() : LocRowComponent("LocalisedURLOpener") {}
 
-    std::string key;  // the row's key in the table's first column; "" keeps csvLineNo
     std::string fallbackUrlToOpen;
     std::string urlToOpen;
 
     // Opens the current language's link; false when there is no opener or it refused.
     bool OpenURL();
 
-    void Awake() override;
-    void Start() override;
     void Fields(lark::FieldVisitor& _v) override;
 
 protected:
@@ -34,9 +30,6 @@ protected:
     bool IsTextInitialised() const override { return true; }
     void Init() override {}
     void SetTextContent(const std::string& _text) override { urlToOpen = _text; }
-
-private:
-    void ResolveKey();
 };
 
 }  // namespace Larkmoor

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/platformsvc/PlatformServices.h"
+#include "engine/render/Texture.h"
+#include "game/ui/LocalisedImageSwitch.h"
 #include "tests/menus/MenuTestSupport.h"
 
 using namespace MenuTest;
@@ -174,6 +176,20 @@ TEST_F(MenuFlowTest, LanguageArrowsStepTheLanguageAndRelabelTheScreen) {
     Tap("PrevLanguage", 2);
     EXPECT_EQ(LocManager::instance->currentLanguage, LocLanguages::Arabic);
     EXPECT_EQ(lark::UIText::Language(), lark::TextLanguage::Arabic);
+}
+
+TEST_F(MenuFlowTest, TitleLogoIsTheLanguagesPictureAndFollowsTheLanguage) {
+    Start(Seasons({{3}}), LocLanguages::Japanese);
+    auto* logo = scene().Find("MenuCanvas/MainMenu/TitleCard/GameName")->GetComponent<LocalisedImageSwitch>();
+    ASSERT_TRUE(logo);
+    auto shown = [&] {
+        return logo->loadedImage() ? logo->loadedImage()->Name() : std::string("(designed)");
+    };
+    EXPECT_TRUE(shown().ends_with("ui/logo/Japanese.png")) << shown();
+    LocManager::instance->SetLanguage(LocLanguages::German);
+    EXPECT_TRUE(shown().ends_with("ui/logo/English.png")) << shown();
+    LocManager::instance->SetLanguage(LocLanguages::Arabic);
+    EXPECT_TRUE(shown().ends_with("ui/logo/Arabic.png")) << shown();
 }
 
 TEST_F(MenuFlowTest, SettingsLinksOpenThePageOfTheCurrentLanguage) {
