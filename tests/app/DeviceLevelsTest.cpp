@@ -3,11 +3,18 @@
 // ends in the level's own hazard, never in a win, and a sound line of the player's own wins.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "tests/app/AppRunner.h"
 #include "tests/app/PointerScript.h"
 
 namespace larkmoor_test {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct DeviceCase {
     const char* name;
