@@ -107,7 +107,8 @@ TEST(HazardReplay, ACannonLevelReportsTheSameTwice) {
         for (const auto& o : r["level"]["objects"])
             if (o["kind"] == "cannon") shots += o["shotsFired"].get<double>();
         ASSERT_GE(shots, 3.0) << "too few shots to compare";
-        r.erase("store");  // names its own data folder
+        r.erase("store");                   // names its own data folder
+        r["analytics"].erase("dimension");  // each install draws its own test group
         reports[i] = r.dump();
     }
     EXPECT_EQ(reports[0], reports[1]);
