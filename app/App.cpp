@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -114,6 +115,9 @@ class ScreenshotStrip : public RuntimeSystem {
 public:
     ScreenshotStrip(Renderer& renderer, const Options& o, int lastFrame)
         : renderer_(renderer), options_(o), lastFrame_(lastFrame) {}
+    // Frames run before the counted ones (a screen tour's) move the last frame on; while they
+    // run, none is the last.
+    void SetLastFrame(int64_t frame) { lastFrame_ = frame; }
     void SampleInput(Runtime& rt) override {
         if (!options_.headless) return;
         const int64_t f = rt.time().frameCount();
@@ -131,7 +135,7 @@ public:
 private:
     Renderer& renderer_;
     const Options& options_;
-    int lastFrame_;
+    int64_t lastFrame_;
 };
 
 // The developer key that steps through the languages (F2 or L in the window, "key language"
@@ -650,12 +654,14 @@ int RunGame(const Options& given) {
                           },
                           o.level.empty() ? std::nullopt : Larkmoor::ParseLevelAddress(o.level)};
         std::string error;
+        systems.strip.SetLastFrame(std::numeric_limits<int64_t>::max());
         driver.frames(2);  // the game starts (its first screens show) before the tour moves on
         if (!o.checkLayout.empty())
             code = RunLayoutCheck(o.checkLayout, driver, systems.ui, systems.rt.scene(), systems.fonts,
                                   *content.loc);
         else if (!ShowTourScreen(o.showScreen, driver, &error))
             throw StartError(error);
+        systems.strip.SetLastFrame(systems.rt.time().frameCount() + std::max(frames, 0));
     }
 
     RunFrames(o, frames, platform, systems.rt);
