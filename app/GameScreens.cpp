@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/camera/MainCam.h"
 #include "game/core/Game.h"
 #include "game/minigames/MinigameScreens.h"
 #include "game/pencils/PNL_PencilSelect.h"
@@ -70,8 +71,45 @@ public:
     }
 };
 
+// On a screen wider than the stage, the bars at the sides cover the world beyond it: every
+// screen shape plays the same stage, and nobody draws where the level has nothing.
+class StageSideBars : public lark::Component {
+    LARK_COMPONENT(StageSideBars)
+public:
+    lark::RectTransform* left = nullptr;
+    lark::RectTransform* right = nullptr;
+    void LateUpdate() override {
+        auto* canvas = GetComponent<lark::Canvas>();
+        lark::UISystem* ui = lark::UISystem::Current();
+        if (!canvas || !ui || !left || !right) return;
+        const lark::Vec2 screen = ui->ScreenSize();
+        const float side = MainCam::Inst ? MainCam::Inst->StageOnScreen().x : 0;
+        const float width =
+            side / canvas->ScaleFor({screen.x, std::max(1.0f, screen.y - canvas->bottomInset)});
+        for (lark::RectTransform* bar : {left, right}) {
+            bar->sizeDelta.x = width;
+            if (bar->gameObject()->activeSelf() != (side >= 1)) bar->gameObject()->SetActive(side >= 1);
+        }
+    }
+};
+
+lark::UIImage* BuildSideBar(lark::Scene& _scene, lark::GameObject* _parent, const char* _name, float _edge) {
+    lark::GameObject* o = _scene.CreateObject(_name, _parent);
+    auto* rt = o->AddComponent<lark::RectTransform>();
+    rt->anchorMin = {_edge, 0};
+    rt->anchorMax = {_edge, 1};
+    rt->pivot = {_edge, 0.5f};
+    rt->sizeDelta = {0, 0};
+    auto* image = o->AddComponent<lark::UIImage>();
+    image->color = MenuStyle::Current().paper;
+    o->SetActive(false);
+    return image;
+}
+
 // Letterbox bars at the screen's edges, coloured for the level's environment; the bottom one
-// is the banner's room. Metro, Outdoor, Construction, Medieval, Space, Winter, FourthJuly.
+// is the banner's room, the side ones frame the stage on wide screens (under every screen, so
+// the HUD's buttons stay on top). Metro, Outdoor, Construction, Medieval, Space, Winter,
+// FourthJuly.
 lark::RectTransform* BuildViewportBars(lark::Scene& _scene, lark::GameObject* _canvas) {
     lark::GameObject* o = _scene.CreateObject("ViewportBars", _canvas);
     o->AddComponent<lark::RectTransform>()->Stretch();
@@ -88,7 +126,15 @@ lark::RectTransform* BuildViewportBars(lark::Scene& _scene, lark::GameObject* _c
     auto* image = bottom->AddComponent<lark::UIImage>();
     image->color = MenuStyle::Current().paper;
     image->raycastTarget = false;
-    bars->barRenderers = {image};
+    lark::GameObject* sides = _scene.CreateObject("StageSides", _canvas);
+    sides->AddComponent<lark::RectTransform>()->Stretch();
+    sides->transform().SetSiblingIndex(0);
+    lark::UIImage* left = BuildSideBar(_scene, sides, "Left", 0);
+    lark::UIImage* right = BuildSideBar(_scene, sides, "Right", 1);
+    auto* sizer = _canvas->AddComponent<StageSideBars>();
+    sizer->left = left->GetComponent<lark::RectTransform>();
+    sizer->right = right->GetComponent<lark::RectTransform>();
+    bars->barRenderers = {image, left, right};
     bottom->SetActive(false);
     return rt;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The main camera's component: a tablet-shaped screen gets a wider view, and other parts can
-// change the background colour and put it back.
+// The main camera's component: a tablet-shaped screen gets a wider view, every screen shows the
+// whole stage, and other parts can change the background colour and put it back.
 
 #include "engine/render/SceneRenderers.h"
 
@@ -14,12 +14,26 @@ public:
     lark::Camera* cam = nullptr;
     float ipadSize = 4;
     lark::Color initColor;
+    // The play area (world units, centred on the camera) that every screen shape shows whole:
+    // a screen narrower than it shows more above and below, a wider one more at the sides.
+    // Zero: no such area.
+    lark::Vec2 stageSize{};
 
     void ResetBackGround();
+    // The stage's rectangle on the screen, in pixels (top-left origin); the whole screen when
+    // there is no stage.
+    lark::Rect StageOnScreen() const;
 
     void Fields(lark::FieldVisitor& v) override;
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
+
+private:
+    lark::Vec2 ScreenSize() const;
+    void FitView(lark::Vec2 _screen);
+    float authoredSize_ = 0;
+    lark::Vec2 fittedFor_{};
 };
 
 namespace CameraExtension {

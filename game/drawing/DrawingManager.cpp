@@ -16,6 +16,7 @@
 #include "game/drawing/DrawingGame.h"
 #include "game/drawing/DrawnLine.h"
 #include "game/drawing/Pencil.h"
+#include "game/drawing/Undrawable.h"
 #include "game/foundation/Pooling.h"
 
 namespace Larkmoor {
@@ -320,15 +321,23 @@ void DrawingManager::DrawVisibleLine() {
     // 2. A stroke cannot begin on top of a collider that is neither an anchor nor drawable.
     if (!InPreviewMode() && newVerticies_.empty()) {
         const int contacts = ReadMouseContacts();
-        bool blocked = false;
+        bool blocked = false, onAnchor = false, onUndrawable = false;
         for (int i = 0; i < contacts; ++i) {
             const lark::GameObject* o = mouseContacts[static_cast<size_t>(i)]->gameObject();
+            onAnchor = onAnchor || o->CompareTag("Anchor");
+            onUndrawable = onUndrawable || o->GetComponent<Undrawable>();
             if (!o->CompareTag("Anchor") && !o->CompareTag("DrawableCollider")) blocked = true;
         }
+        // An anchor set into the ground is pressed on together with the ground: that is a
+        // start on the anchor. Only a no-drawing area overrules it.
+        if (onAnchor && !onUndrawable) blocked = false;
         if (contacts > 0 && blocked) {
             ++trimmedVerts;
             return;
         }
+        // Averaging the first samples would slide a start on a thin anchor off it, and the
+        // stroke would not hold: a start on an anchor stays where the finger pressed.
+        exactStart_ = onAnchor;
     }
 
     if (newVerticies_.empty()) {
@@ -349,7 +358,8 @@ void DrawingManager::DrawVisibleLine() {
                 const Vec2 step = (p.xy() - last).Normalized() * VerticesDistance;
                 q = {last.x + step.x, last.y + step.y, 0};
             }
-            if (static_cast<int>(initialVerts.size()) < initialVertsToAverage - trimmedVerts) {
+            if (!exactStart_ &&
+                static_cast<int>(initialVerts.size()) < initialVertsToAverage - trimmedVerts) {
                 // The first samples only settle where the stroke starts.
                 initialVerts.push_back(local(q).xy());
                 Vec2 sum{};
@@ -367,7 +377,8 @@ void DrawingManager::DrawVisibleLine() {
                 if (left <= 0) break;
                 const float charge = std::min(VerticesDistance, left);
                 game.SetLeadLeft(left - charge);
-                line->LeadUsed += charge;
+                // What was really taken, so that a refund gives back exactly that.
+                line->LeadUsed += left - game.LeadLeft();
             }
             ++posCount;
             for (auto* r : line->lineRenderers) {
@@ -388,6 +399,7 @@ void DrawingManager::DrawVisibleLine() {
 
 void DrawingManager::FinishDrawing(bool _checkForGameStart, bool _hidePencilImmediately, bool _updateLine) {
     if (Drawing && line) {
+        exactStart_ = false;
         if (mouseCollider) mouseCollider->SetTrigger(true);
         EnablePencil(false, _hidePencilImmediately);
         if (CanDraw && newVerticies.size() > 2 && lineWidth > 0) {
@@ -431,6 +443,7 @@ void DrawingManager::DestroyLines() {
         newVerticies.clear();
         posCount = 0;
         Drawing = false;
+        exactStart_ = false;
         if (mouseCollider) mouseCollider->SetTrigger(true);
         EnablePencil(false, true);
     }

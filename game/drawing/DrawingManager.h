@@ -143,6 +143,7 @@ public:
 private:
     void SetUp();
     int ReadMouseContacts();
+    bool exactStart_ = false;  // the stroke began on an anchor: its first point is not averaged
     bool setUp_ = false;
     lark::Collider2D* ownMouseCollider_ = nullptr;
     EraseStats lastErase_;

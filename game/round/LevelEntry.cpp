@@ -1,5 +1,6 @@
 #include "game/round/LevelEntry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -10,10 +11,13 @@
 #include "engine/runtime/Report.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/SettingsStore.h"
+#include "game/camera/MainCam.h"
 #include "game/core/CoreContext.h"
 #include "game/core/Game.h"
 #include "game/drawing/DrawingManager.h"
 #include "game/drawing/DrawnLine.h"
+#include "game/drawing/LineEffects.h"
+#include "game/level/LevelAreas.h"
 #include "game/level/LevelObjectReport.h"
 #include "game/level/LevelSegment.h"
 #include "game/level/Player.h"
@@ -74,6 +78,28 @@ nlohmann::json LevelObjects(const LevelSegment* _segment) {
     return objects;
 }
 
+// The part of the world the player sees of the stage (the bars of a wide screen left out).
+nlohmann::json StageView() {
+    const lark::Camera* cam = lark::Camera::main();
+    if (!cam || !MainCam::Inst) return nullptr;
+    const lark::Rect r = MainCam::Inst->StageOnScreen();
+    const lark::Vec2 a = cam->ScreenToWorldPoint({r.xMin(), r.yMax()});
+    const lark::Vec2 b = cam->ScreenToWorldPoint({r.xMax(), r.yMin()});
+    return {{"left", a.x}, {"right", b.x}, {"bottom", a.y}, {"top", b.y}};
+}
+
+nlohmann::json Goals(const LevelSegment* _segment) {
+    nlohmann::json goals = nlohmann::json::array();
+    if (!_segment) return goals;
+    std::vector<GoalArea*> found;
+    _segment->gameObject()->GetComponentsInChildren(found, true);
+    for (const GoalArea* g : found) {
+        const lark::Vec3 p = g->transform().position();
+        goals.push_back({p.x, p.y});
+    }
+    return goals;
+}
+
 nlohmann::json LevelSection() {
     nlohmann::json j;
     Game* game = Game::Inst;
@@ -84,6 +110,9 @@ nlohmann::json LevelSection() {
     j["PhysicsEnabled"] = segment ? segment->PhysicsEnabled() : false;
     j["deaths"] = Game::levelDeaths;
     j["lastDeath"] = Game::lastDeathCause;
+    j["deathScene"] = Game::CurrentDeathScene && Game::CurrentDeathScene->activeInHierarchy()
+                          ? nlohmann::json(Game::CurrentDeathScene->name)
+                          : nlohmann::json(nullptr);
     j["maxLead"] = Game::maxLead;
     j["leadLeft"] = Game::leadLeft;
     j["leadUsed"] = Game::maxLead - Game::leadLeft;
@@ -108,10 +137,18 @@ nlohmann::json LevelSection() {
             l["points"] = line->verts.size();
             l["length"] = line->Length();
             l["bodyType"] = line->rigidbody ? BodyTypeName(line->rigidbody->GetBodyType()) : "none";
+            // The pencil's decorations on it: effects at its ends, the travelling one, decals.
+            l["decorations"] = {{"start", line->startDecalInst != nullptr},
+                                {"end", line->endDecalInst != nullptr},
+                                {"travelling", line->pingPongDecalInst != nullptr},
+                                {"decals", std::count_if(line->decalInsts.begin(), line->decalInsts.end(),
+                                                         [](const LineDecal* _d) { return _d != nullptr; })}};
             lines.push_back(std::move(l));
         }
     j["lines"] = std::move(lines);
     j["objects"] = LevelObjects(segment);
+    j["goals"] = Goals(segment);
+    j["view"] = StageView();
     j["erasing"] = DrawingManager::Inst && DrawingManager::Inst->Erasing;
 
     nlohmann::json character;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/UISystem.h"
 #include "game/camera/MainCam.h"
 #include "game/camera/PinchZoom.h"
 
@@ -135,6 +136,35 @@ TEST(CameraExtensionTest, FallsBackToTheMainCameraWithAWarning) {
     uiObject->tag = "UICamera";
     auto* ui = uiObject->AddComponent<lark::Camera>();
     EXPECT_EQ(CameraExtension::GetUICamera(), ui);
+}
+
+// The stage is shown whole on every shape, and the screen keeps its own shape: a taller one
+// shows more above and below, a wider one has room at the sides (which StageOnScreen leaves out).
+TEST(MainCamTest, EveryScreenShapeShowsTheWholeStage) {
+    const struct {
+        lark::Vec2Int size;
+        float halfHeight;
+        float stageLeft;  // pixels left of the stage
+    } cases[] = {{{480, 800}, 6, 0},    {{1080, 2400}, 8, 0},      {{1080, 1920}, 6.4f, 0},
+                 {{1280, 720}, 6, 424}, {{2048, 1536}, 6, 563.2f}, {{1536, 2048}, 6, 153.6f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y);
+        lark::Runtime rt;
+        lark::UISystem ui(nullptr, nullptr, nullptr);
+        ui.SetScreenSize({static_cast<float>(c.size.x), static_cast<float>(c.size.y)});
+        lark::GameObject templ("Main Camera");
+        auto* cam = templ.AddComponent<lark::Camera>();
+        cam->orthographicSize = 6;
+        cam->SetTargetSize(c.size);
+        auto* main = templ.AddComponent<MainCam>();
+        main->ipadSize = 6;
+        main->stageSize = {7.2f, 12};
+        auto* mc = rt.scene().Instantiate(templ)->GetComponent<MainCam>();
+        EXPECT_NEAR(mc->cam->orthographicSize, c.halfHeight, 1e-3f);
+        const lark::Rect stage = mc->StageOnScreen();
+        EXPECT_NEAR(stage.x, c.stageLeft, 0.5f);
+        EXPECT_NEAR(stage.x * 2 + stage.width, static_cast<float>(c.size.x), 0.5f);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // stroke once per call, as it does once per frame.
 #include <gtest/gtest.h>
 
+#include "game/drawing/Undrawable.h"
 #include "tests/drawing/DrawingScene.h"
 
 namespace Larkmoor {
@@ -105,6 +106,41 @@ TEST_F(StrokeRules, AnchorsAndDrawableCollidersDoNotHoldTheStartBack) {
         EXPECT_EQ(Points(), 1u) << tag;
         manager->FinishDrawing(false, true, false);
         runtime.scene().Destroy(box);
+        runtime.RunFrames(1);
+    }
+}
+
+// A start pressed on an anchor stays exactly where the finger pressed (averaging the first
+// samples would slide it off a thin anchor), also when the anchor is set into untagged ground;
+// a no-drawing area over the anchor still refuses it, and plain ground alone still does.
+TEST_F(StrokeRules, AStartOnAnAnchorHoldsWhereItWasPressed) {
+    const struct {
+        const char* name;
+        bool ground, noDrawing, onAnchor;
+        bool starts;
+    } cases[] = {{"anchor", false, false, true, true},
+                 {"anchor set into the ground", true, false, true, true},
+                 {"anchor under a no-drawing area", true, true, true, false},
+                 {"ground beside the anchor", true, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<lark::GameObject*> made{Box({0, 0}, {0.5f, 0.1f}, "Anchor")};
+        if (c.ground) made.push_back(Box({0, -1}, {3, 2.1f}));
+        if (c.noDrawing) {
+            lark::GameObject* hatch = Box({0, 0}, {0.6f, 0.3f});
+            hatch->AddComponent<Undrawable>();
+            made.push_back(hatch);
+        }
+        const Vec2 press = c.onAnchor ? Vec2{0, 0.02f} : Vec2{1, -0.2f};
+        Begin(press);
+        ASSERT_EQ(Points(), c.starts ? 1u : 0u);
+        if (c.starts) {
+            for (int i = 1; i <= 6; ++i) Tip({press.x + 0.06f * static_cast<float>(i), press.y + 0.2f});
+            EXPECT_FLOAT_EQ(manager->newVerticies_[0].x, press.x);
+            EXPECT_FLOAT_EQ(manager->newVerticies_[0].y, press.y);
+        }
+        manager->FinishDrawing(false, true, false);
+        for (lark::GameObject* o : made) runtime.scene().Destroy(o);
         runtime.RunFrames(1);
     }
 }
