@@ -39,7 +39,8 @@ using namespace Larkmoor;
 
 namespace {
 
-// The menus' paper covers the world; while a level is on screen it steps aside.
+// The menus' paper covers the world; while a level (or its death scene) is on screen it steps
+// aside.
 class PaperBehindMenus : public lark::Component {
     LARK_COMPONENT(PaperBehindMenus)
 public:
@@ -47,7 +48,10 @@ public:
     void LateUpdate() override {
         const PanelManager* m = PanelManager::Instance;
         if (!paper || !m) return;
-        bool levelShowing = m->IsScreenEnabled(PanelID::HUD) || m->IsScreenEnabled(PanelID::EOR);
+        // A death scene hides the HUD but plays in the world.
+        const bool deathScene = Game::CurrentDeathScene && Game::CurrentDeathScene->activeInHierarchy();
+        bool levelShowing =
+            m->IsScreenEnabled(PanelID::HUD) || m->IsScreenEnabled(PanelID::EOR) || deathScene;
         if (paper->activeSelf() == levelShowing) paper->SetActive(!levelShowing);
     }
 };

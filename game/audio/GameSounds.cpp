@@ -423,6 +423,15 @@ Sound SwordFall() {
     return s.Finish(0.72f);
 }
 
+// A press whooshes down and lands on the character: a thud and the comic bonk.
+Sound Squash() {
+    Synth s(1.1f);
+    AddWhoosh(s, 0.0f, 0.28f, 1800.0f, 380.0f, 0.45f);
+    s.Add(P(Wave::Sine, 0.28f, 0.3f, 110.0f, 45.0f, 0.7f, 0.12f));
+    AddBonk(s, 0.34f);
+    return s.Finish(0.72f);
+}
+
 // ---- hazards and level objects ----
 
 Sound FireworkShoot() {
@@ -732,6 +741,7 @@ constexpr SoundRecipe kTable[] = {
     {"Player_Goal_Get", AudioCategory::kSfx, false, 0.6f, PlayerGoal},
     {"Player_Death", AudioCategory::kSfx, false, 0.7f, Bonk},
     {"DeathAnim_SwordFall", AudioCategory::kSfx, false, 0.65f, SwordFall},
+    {"DeathAnim_Squash", AudioCategory::kSfx, false, 0.65f, Squash},
     // Hazards and level objects.
     {"Obstacle_Firework_Shoot", AudioCategory::kSfx, false, 0.55f, FireworkShoot},
     {"Obstacle_Firework_Explode", AudioCategory::kSfx, false, 0.6f, FireworkExplode},

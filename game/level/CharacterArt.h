@@ -21,6 +21,8 @@ namespace Larkmoor {
 
 // The character rig for an environment, built once and shared.
 std::shared_ptr<const lark::SkeletonData> CharacterRig(Environment _look);
+// The same character with the props and clips of its death scenes ("Squashed").
+std::shared_ptr<const lark::SkeletonData> DeathSceneRig(Environment _look);
 
 class CharacterArt : public PooledObject {
     LARK_COMPONENT(CharacterArt)

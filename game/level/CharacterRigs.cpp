@@ -239,7 +239,60 @@ std::shared_ptr<const SkeletonData> Build(Environment e) {
     return d;
 }
 
+// The character under a falling press: the press drops, the figure flattens and stars circle
+// it. The character's own colours and hat, so every environment's death looks like its own.
+std::shared_ptr<const SkeletonData> BuildDeathScene(Environment e) {
+    auto d = std::make_shared<SkeletonData>(*CharacterRig(e));
+    const int root = d->FindBone("root"), body = d->FindBone("body");
+    const int press = d->AddBone("press", root, {});
+    const int stars = d->AddBone("stars", root, {});
+    const Color steel = Hex(0x8a949e);
+    d->AddPart(Part(press, RigShape::Capsule, {0, 3.5f}, {6.4f, 0.16f}, Darker(steel, 0.8f), 40, 90));
+    d->AddPart(Part(press, RigShape::RoundRect, {0, 0.27f}, {1.2f, 0.5f}, steel, 41, 0, 0.04f));
+    RigPart underside = Part(press, RigShape::RoundRect, {0, 0.03f}, {1.2f, 0.07f}, Darker(steel, 0.5f), 42);
+    underside.outlineWidth = 0;
+    d->AddPart(underside);
+    // Stars beside the press and over its shoulder.
+    for (const Vec2 at : {Vec2{-0.74f, -0.05f}, Vec2{0.76f, 0.05f}, Vec2{0.42f, 0.62f}}) {
+        std::vector<Vec2> star;
+        for (int k = 0; k < 10; ++k) {
+            const float r = k % 2 == 0 ? 0.1f : 0.045f;
+            const float ang = kPi / 2 + kPi * static_cast<float>(k) / 5.0f;
+            star.push_back({at.x + std::cos(ang) * r, at.y + std::sin(ang) * r});
+        }
+        d->AddPart(Poly(stars, std::move(star), Hex(0xffd21f), 45));
+    }
+
+    lark::RigClip clip{"Squashed", 1.6f, false, {}};
+    // The press falls from above the view, meets the hat and flattens the figure to a pancake
+    // whose feet stay on the floor.
+    Track(clip, press, RigChannel::Y, {{0, 2.4f}, {0.28f, 0.42f}, {0.42f, -0.12f}, {1.6f, -0.12f}});
+    Track(clip, body, RigChannel::ScaleY, {{0, 1}, {0.28f, 1}, {0.42f, 0.3f}, {1.6f, 0.3f}});
+    Track(clip, body, RigChannel::ScaleX, {{0, 1}, {0.28f, 1}, {0.42f, 1.7f}, {1.6f, 1.7f}});
+    Track(clip, root, RigChannel::Y, {{0, 0}, {0.28f, 0}, {0.42f, -0.18f}, {1.6f, -0.18f}});
+    Track(clip, stars, RigChannel::ScaleX, {{0, 0}, {0.45f, 0}, {0.6f, 1}, {1.6f, 1}});
+    Track(clip, stars, RigChannel::ScaleY, {{0, 0}, {0.45f, 0}, {0.6f, 1}, {1.6f, 1}});
+    Track(clip, stars, RigChannel::Y, {{0, 0}, {0.6f, 0.06f}, {0.9f, -0.02f}, {1.2f, 0.06f}, {1.6f, 0}});
+    Track(clip, stars, RigChannel::Rotation, {{0, 0}, {0.6f, 4}, {0.9f, -4}, {1.2f, 4}, {1.6f, 0}});
+    d->clips.push_back(std::move(clip));
+    return d;
+}
+
 }  // namespace
+
+std::shared_ptr<const lark::SkeletonData> DeathSceneRig(Environment _look) {
+    static std::array<std::shared_ptr<const SkeletonData>, EnvironmentCount> rigs;
+    static std::mutex mutex;
+    const auto i = static_cast<size_t>(_look) < rigs.size() ? static_cast<size_t>(_look) : 0;
+    {
+        const std::lock_guard lock(mutex);
+        if (rigs[i]) return rigs[i];
+    }
+    auto rig = BuildDeathScene(static_cast<Environment>(i));
+    const std::lock_guard lock(mutex);
+    if (!rigs[i]) rigs[i] = std::move(rig);
+    return rigs[i];
+}
 
 std::shared_ptr<const lark::SkeletonData> CharacterRig(Environment _look) {
     static std::array<std::shared_ptr<const SkeletonData>, EnvironmentCount> rigs;

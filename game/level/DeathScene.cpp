@@ -52,6 +52,14 @@ void DeathCutscene::Trigger() {
     StartRoutine(RestartNextFrame(this));
 }
 
+void DeathCutscene::WearCharacter(Environment _look) {
+    if (!animator) animator = GetComponent<lark::SkeletonAnimator>();
+    // A scene with no rig of its own stars the character of the level, in its own colours.
+    if (!animator || (animator->skeleton() && !wearsVictim_)) return;
+    animator->SetSkeleton(DeathSceneRig(_look));
+    wearsVictim_ = true;
+}
+
 void DeathCutscene::OnDisable() {
     PooledObject::OnDisable();
     if (auto* audio = lark::AudioPlayer::Current()) audio->SetCategoryVolume("SFX_BoulderAudio", 1);
@@ -75,6 +83,7 @@ void DeathSceneObject::TriggerDeathScene() {
     if (const lark::GameObject* tmpl = FindLevelTemplate(deathCutscenePrefab)) {
         if (auto* cutscene = Pooling::SpawnAs<DeathCutscene>(tmpl)) {
             Game::CurrentDeathScene = cutscene->gameObject();
+            if (art) cutscene->WearCharacter(art->look);
             cutscene->Trigger();
         }
     }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "game/core/ContentModel.h"
 #include "game/foundation/PooledObject.h"
 
 namespace lark {
@@ -33,9 +34,14 @@ public:
     // Plays the cutscene, takes the character and the lines away, and restarts the level
     // when the animation is over.
     void Trigger();
+    // Before Trigger: the killed character's look, for a scene that has no rig of its own.
+    void WearCharacter(Environment _look);
 
     void Fields(lark::FieldVisitor& _v) override;
     void OnDisable() override;
+
+private:
+    bool wearsVictim_ = false;  // the rig is the killed character's, chosen at each Trigger
 };
 
 // On a killing object: the cutscene its kills play.
