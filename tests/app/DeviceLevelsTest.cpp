@@ -48,10 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
     Shipped, DeviceLevel,
     ::testing::Values(
         // The button and the gate: a line dropped on the button opens it; elsewhere the gate
-        // stays shut and the character waits in front of it.
-        DeviceCase{"gate_throw_away", "1:2:0", kHighLeft, "blocked"},
+        // stays shut and the character walks into its live face.
+        DeviceCase{"gate_throw_away", "1:2:0", kHighLeft, "LiveFace"},
         DeviceCase{"gate_a_line_on_the_button", "1:2:0", {{0.2f, 1.8f}, {0.6f, 1.8f}}, ""},
-        DeviceCase{"gate_a_line_on_the_floor", "1:2:0", {{-1.5f, -1.1f}, {-0.5f, -1.1f}}, "blocked"},
+        DeviceCase{"gate_a_line_on_the_floor", "1:2:0", {{-1.5f, -1.1f}, {-0.5f, -1.1f}}, "LiveFace"},
         // The crusher that stops at a line: only a line held by both beams stops it.
         DeviceCase{"crusher_throw_away", "1:2:1", kHighLeft, "Crusher"},
         DeviceCase{"crusher_a_loose_line", "1:2:1", {{0.2f, 0.3f}, {1.0f, 0.3f}}, "Crusher"},
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The gate's button held down by a drawn line, then the line rubbed out with the eraser: the
 // button lets go once the gate has stood open for its cooldown, and the gate comes down again
-// in front of the character.
+// in front of the character, its live face towards it.
 TEST(DeviceLevelEraser, ErasingTheLineOnTheButtonShutsTheGateAgain) {
     PointerScript script;
     script.Drag(60, {{0.2f, 1.8f}, {0.6f, 1.8f}});
@@ -132,13 +132,18 @@ TEST(DeviceLevelEraser, ErasingTheLineOnTheButtonShutsTheGateAgain) {
     EXPECT_EQ(object(held, "Button")["state"], "pressed");
     EXPECT_GT(object(held, "Gate")["position"].get<float>(), 0.5f) << "the gate did not rise";
 
-    const nlohmann::json erased = play("eraser_after", 260);
+    const nlohmann::json erased = play("eraser_after", 225);
     EXPECT_TRUE(erased["lines"].empty()) << "the eraser left the line";
     EXPECT_EQ(object(erased, "Button")["state"], "released");
     EXPECT_EQ(object(erased, "Gate")["position"].get<float>(), 0.0f) << "the gate did not come down";
     EXPECT_EQ(object(erased, "Gate")["state"], "stopped");
     EXPECT_LT(erased["character"]["position"][0].get<float>(), 1.6f) << "the character got past the gate";
     EXPECT_EQ(erased["deaths"], 0);
+
+    // The shut gate's live face is what the character then walks into.
+    const nlohmann::json met = play("eraser_met", 300);
+    EXPECT_EQ(met["deaths"], 1);
+    EXPECT_EQ(met["lastDeath"], "LiveFace");
 }
 
 }  // namespace
