@@ -1,5 +1,6 @@
 #include "game/hazards/TrapDoor.h"
 
+#include "engine/scene/GameObject.h"
 #include "game/hazards/HazardSupport.h"
 
 namespace Larkmoor {
