@@ -93,6 +93,41 @@ INSTANTIATE_TEST_SUITE_P(OwnLines, HazardLevel,
                              LineCase{"s0_b3_l5", "0:3:5", {{-1.3f, -1.3f}, {1.2f, -1.15f}}, ""}),
                          CaseName);
 
+// The workshop sketchbook of the third season: crates, glass, a claw, kegs and a press.
+INSTANTIATE_TEST_SUITE_P(
+    Workshop, HazardLevel,
+    ::testing::Values(
+        // Nothing between the hatch and the path: the rock lands on the character.
+        LineCase{"s2_b0_l0_unprotected", "2:0:0", kLeftEdge, "Rock"},
+        // A shelf that catches the rock leaves the crate standing in the way.
+        LineCase{"s2_b0_l0_shelf", "2:0:0", {{-1.6f, 1.7f}, {0.0f, 1.7f}}, "blocked"},
+        LineCase{"s2_b0_l0_own_ramp", "2:0:0", {{-1.6f, 1.7f}, {-0.3f, 0.7f}}, ""},
+        // The glass canopy breaks under the icicles; so does half a roof.
+        LineCase{"s2_b0_l1_unprotected", "2:0:1", kLeftEdge, "Icicle"},
+        LineCase{"s2_b0_l1_half_roof", "2:0:1", {{-2.2f, 2.25f}, {-0.6f, 2.1f}}, "Icicle"},
+        LineCase{"s2_b0_l1_own_roof", "2:0:1", {{-2.25f, 2.2f}, {1.3f, 2.3f}}, ""},
+        // The claw sees the character; a lean-to that stops short still shows it.
+        LineCase{"s2_b0_l2_unprotected", "2:0:2", kRightEdge, "Claw"},
+        LineCase{"s2_b0_l2_short_lean_to", "2:0:2", {{-0.45f, 0.75f}, {0.3f, 0.6f}}, "Claw"},
+        LineCase{"s2_b0_l2_own_roof", "2:0:2", {{-0.45f, 0.75f}, {1.5f, 0.75f}}, ""},
+        // The rock off the rampart smashes the crate bridge; a stop too short lets it by.
+        LineCase{"s2_b0_l3_unprotected", "2:0:3", kRightEdge, "Rock"},
+        LineCase{"s2_b0_l3_short_stop", "2:0:3", {{0.75f, 2.7f}, {0.95f, 2.55f}}, "Rock"},
+        LineCase{"s2_b0_l3_own_shallow_stop", "2:0:3", {{0.75f, 2.7f}, {1.6f, 2.25f}}, ""},
+        // The rocket passes over and the crate stack stays; a mirror too steep throws it back.
+        LineCase{"s2_b0_l4_unprotected", "2:0:4", kRightEdge, "blocked"},
+        LineCase{"s2_b0_l4_steep_mirror", "2:0:4", {{0.7f, 2.45f}, {1.2f, 1.6f}}, "blocked"},
+        LineCase{"s2_b0_l4_own_mirror", "2:0:4", {{0.7f, 2.6f}, {1.8f, 1.8f}}, ""},
+        // The press comes down on the crates; a stub that does not reach under it stops nothing.
+        LineCase{"s2_b0_l5_unprotected", "2:0:5", kRightEdge, "Press"},
+        LineCase{"s2_b0_l5_stub_short_of_the_press", "2:0:5", {{-1.95f, 1.1f}, {-1.65f, 1.1f}}, "Press"},
+        LineCase{"s2_b0_l5_own_span", "2:0:5", {{0.15f, 1.1f}, {-1.2f, 1.1f}}, ""},
+        // A rocket sets the keg off and the ball swings down; a cover too short lets one through.
+        LineCase{"s2_b0_l6_unprotected", "2:0:6", kLeftEdge, "Ball"},
+        LineCase{"s2_b0_l6_short_cover", "2:0:6", {{2.2f, 3.28f}, {3.0f, 2.6f}}, "Ball"},
+        LineCase{"s2_b0_l6_own_cover", "2:0:6", {{2.2f, 3.28f}, {3.3f, 1.9f}}, ""}),
+    CaseName);
+
 // The crossfire with a roof under the rockets: bounces, blasts with their random
 // rays and the character's walk all come out the same from the same seed and input.
 TEST(HazardReplay, ACannonLevelReportsTheSameTwice) {

@@ -40,7 +40,7 @@ public:
 
 TEST(ContentTree, ShippedContentLoadsInAuthoredOrder) {
     ContentTree tree = LoadContentTree(ShippedAssets());
-    ASSERT_EQ(tree.seasons.size(), 2u);
+    ASSERT_GE(tree.seasons.size(), 3u);  // the campaign runs over three seasons at least
     const auto& s0 = tree.seasons[0];
     ASSERT_GE(s0.sketchbookDefinitions.size(), 2u);
     EXPECT_EQ(s0.sketchbookDefinitions[0].levelSegments.front().path, "levels/s0_b0_l0.json");
