@@ -5,7 +5,9 @@ import json
 import math
 import os
 
-ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+# LARKMOOR_ASSETS_OUT writes a trial copy elsewhere (play it with the game's --assets).
+ASSETS = os.environ.get("LARKMOOR_ASSETS_OUT",
+                        os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 
 ENV = {"Metro": 0, "Outdoor": 1, "Construction": 2, "Medieval": 3, "Space": 4, "Winter": 5, "FourthJuly": 6}
 GROUND = {0: "#b3b8bf", 1: "#9fb58a", 2: "#c9b28e", 3: "#b3a594", 4: "#a9a3bf", 5: "#e6eef4", 6: "#c9b6a6"}

@@ -676,6 +676,7 @@ GameObject* SketchbookButtonTemplate(MenuKit& _k, GameObject* _parent, const Men
     sb->chapterImage->raycastTarget = false;
     MenuIcon* book = _k.Icon(pic, "Art", MenuIconKind::Book, s.secondary);
     Put(book->gameObject(), Band({0.25f, 0.12f}, {0.75f, 0.88f}));
+    sb->chapterArt = book->gameObject();
     GameObject* range = _k.Node(cover, "Range");
     Put(range, Band({0.08f, 0.64f}, {0.92f, 0.8f}));
     MenuLocText* lvl = _k.LocLabel(range, "Word", "Level", FontRole::Body, 46, s.ink);

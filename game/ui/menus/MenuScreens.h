@@ -186,6 +186,7 @@ public:
     lark::Animator* anim = nullptr;  // "Locked", "Unlocked", "Unlock"
     lark::GameObject* scaleTransform = nullptr;
     lark::UIImage* chapterImage = nullptr;
+    lark::GameObject* chapterArt = nullptr;  // the card's own art, shown while there is no cover
     lark::UIImage* bgImage = nullptr;
     lark::UIImage* shadowImage = nullptr;
     lark::UIImage* frameImage = nullptr;

@@ -53,10 +53,14 @@ void UI_SketchbookButton::SetFields(int _index) {
     if (chapterImage && !def.sprite.empty()) {
         const std::string path = lark::ContentLibrary::Global().PathOf(def.sprite);
         std::error_code ec;
-        if (std::filesystem::exists(path, ec) && chapterImage->texturePath != path) {
+        const bool cover = std::filesystem::exists(path, ec);
+        if (cover && chapterImage->texturePath != path) {
             chapterImage->texturePath = path;
             chapterImage->texture = nullptr;
+            chapterImage->color = {1, 1, 1, 1};  // the cover in its own colours, never stretched
+            chapterImage->preserveAspect = true;
         }
+        SetActive(chapterArt, !cover);
     }
     for (lark::UIText* t : levelTexts)
         if (t) t->SetText(std::to_string(before + 1) + "-" + std::to_string(before + count));
@@ -107,6 +111,7 @@ void UI_SketchbookButton::Fields(lark::FieldVisitor& _v) {
     _v.Ref("anim", anim);
     _v.Object("scaleTransform", scaleTransform);
     _v.Ref("chapterImage", chapterImage);
+    _v.Object("chapterArt", chapterArt);
     _v.Ref("bgImage", bgImage);
     _v.Ref("shadowImage", shadowImage);
     _v.Ref("frameImage", frameImage);
