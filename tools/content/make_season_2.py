@@ -92,7 +92,7 @@ def rocket_mirror():
         place("level_goal", "Goal", 3.0, -0.85),
     ]
     hint_line = [(0.7, 2.3), (1.6, 1.4)]
-    return level("s2_b0_l4", env, 1.4, kids, hint_line)
+    return level("s2_b0_l4", env, 1.5, kids, hint_line)
 
 
 def icicle(name, x, y):
@@ -194,7 +194,7 @@ def crate_bridge():
         place("level_goal", "Goal", 3.0, -0.85),
     ]
     hint_line = [(0.75, 2.7), (1.5, 2.0)]
-    return level("s2_b0_l3", env, 1.15, kids, hint_line)
+    return level("s2_b0_l3", env, 1.25, kids, hint_line)
 
 
 @lvl(0, 6)
@@ -250,7 +250,7 @@ def press_on_the_crates():
         place("level_goal", "Goal", 3.0, -0.85),
     ]
     hint_line = [(-1.95, 1.1), (-1.15, 1.1)]
-    return level("s2_b0_l5", env, 0.9, kids, hint_line, segment={
+    return level("s2_b0_l5", env, 1.0, kids, hint_line, segment={
         "events": [{"delay": 0.8, "event": [{"target": "press", "op": "Move"}]}]})
 
 BOOKS = [
