@@ -26,6 +26,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platformsvc/AdsSimulated.h"
+#include "engine/platformsvc/LocalNotifications.h"
 #include "engine/platformsvc/PlatformServices.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RendererFactory.h"
@@ -406,6 +407,7 @@ struct Systems {
         rt.AddSystem(&ui);
         p.services.ads().SetScreen(p.renderer.get(), &fonts, &input);
         rt.AddSystem(&p.services.ads());
+        rt.AddSystem(&p.services.notifications());
         rt.AddSystem(&languageKey);
         rt.AddSystem(&fullscreenKey);
         rt.AddSystem(&pressCounter);

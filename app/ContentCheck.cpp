@@ -9,6 +9,7 @@
 #include "engine/json/JsonReader.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/ContentModel.h"
+#include "game/daily/DailyChallenges.h"
 #include "game/loc/LocIDs.h"
 #include "game/loc/LocTable.h"
 #include "game/ui/menus/MenuBuilder.h"
@@ -172,6 +173,16 @@ private:
             std::error_code ec;
             if (!season.menuAnim.empty() && fs::exists(root_ / season.menuAnim, ec))
                 Template(season.menuAnim, season.sourceFile + ": /menuAnim");
+        }
+        // The daily challenges' own list.
+        try {
+            const auto challenges =
+                Larkmoor::LoadChallengeList(root_.string(), Larkmoor::DailyChallenges::DefaultLevelsFile);
+            for (size_t l = 0; l < challenges.size(); ++l)
+                Level(challenges[l].path, std::string(Larkmoor::DailyChallenges::DefaultLevelsFile) +
+                                              ": /levels/" + std::to_string(l));
+        } catch (const Larkmoor::ContentTreeError& e) {
+            Problem(e.what());
         }
         for (size_t p = 0; p < tree.pencils.size(); ++p)
             if (!tree.pencils[p].templatePath.empty())

@@ -10,6 +10,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/camera/MainCam.h"
 #include "game/core/Game.h"
+#include "game/daily/PNL_DailyChallenges.h"
 #include "game/minigames/MinigameScreens.h"
 #include "game/pencils/PNL_PencilSelect.h"
 #include "game/rewards/BackKeyRules.h"
@@ -219,6 +220,7 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
     }
     BuildJackpot(scene, root);
     BuildPencilSelect(scene, root);
+    BuildDailyChallenges(scene, root);
 
     Panel* popupPanel = CreatePanel(scene, root, PanelID::Popups, "Popups");
     auto* popups = popupPanel->gameObject()->AddComponent<PopupWindowUI>();

@@ -7,11 +7,13 @@
 #include "game/camera/MainCam.h"
 #include "game/camera/PinchZoom.h"
 #include "game/core/CoreComponents.h"
+#include "game/daily/PNL_DailyChallenges.h"
 #include "game/drawing/DrawingContent.h"
 #include "game/foundation/FoundationSetup.h"
 #include "game/hazards/HazardRegistration.h"
 #include "game/level/LevelRegistration.h"
 #include "game/levelart/LevelArtRegistration.h"
+#include "game/notifications/LocalNotificationsManager.h"
 #include "game/rewards/EorScreen.h"
 #include "game/round/RoundSetup.h"
 #include "game/services/ServiceComponents.h"
@@ -25,6 +27,8 @@ void RegisterComponents() {
     auto& r = lark::ComponentRegistry::Global();
     Larkmoor::RegisterFoundationComponents(r);
     Larkmoor::RegisterCoreComponents(r);
+    Larkmoor::RegisterDailyComponents(r);
+    Larkmoor::RegisterNotificationComponents(r);
     Larkmoor::RegisterUiContent();
     Larkmoor::RegisterServiceComponents(r);
     Larkmoor::RegisterLevelComponents(r);

@@ -56,7 +56,9 @@ void ScreenEntry::EndFrame(lark::Runtime&) {
 }
 
 lark::SystemTime StartedClock::Now() const {
-    const auto elapsed = std::chrono::duration<double>(runtime_.time().realtimeAsDouble());
+    // The wall clock goes on while the game is away (held).
+    const auto elapsed =
+        std::chrono::duration<double>(runtime_.time().realtimeAsDouble() + runtime_.heldRealTime());
     return start_ + std::chrono::duration_cast<lark::SystemTime::duration>(elapsed);
 }
 

@@ -31,7 +31,8 @@ private:
 };
 
 // The wall clock of a run started with --now: the given local moment plus the run's real time
-// (1/60 s a frame headless), so calendar rules move on as the frames do.
+// (1/60 s a frame headless), also while the game is away, so calendar rules move on as the
+// frames do.
 class StartedClock final : public lark::PlatformClock {
 public:
     StartedClock(lark::SystemTime _start, lark::Runtime& _runtime) : start_(_start), runtime_(_runtime) {}

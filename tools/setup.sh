@@ -16,6 +16,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev
   libicu-dev
+  libnotify-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
   desktop-file-utils appstream

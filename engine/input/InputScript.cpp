@@ -33,9 +33,14 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
         se.frame = frame;
         if (action == "key") {
             std::string key;
-            if (!(ls >> key) || (key != "escape" && key != "language" && key != "fullscreen"))
-                return fail("unknown key (known: 'escape', 'language', 'fullscreen')");
-            se.event.type = InputEvent::Type::KeyDown;
+            if (!(ls >> key) || (key != "escape" && key != "language" && key != "fullscreen" &&
+                                 key != "focus-lost" && key != "focus-gained"))
+                return fail(
+                    "unknown key (known: 'escape', 'language', 'fullscreen', 'focus-lost', 'focus-gained')");
+            // focus-lost / focus-gained: the app sent to the back or brought forward, as 'focus'.
+            const bool focus = key == "focus-lost" || key == "focus-gained";
+            se.event.type = focus ? InputEvent::Type::Focus : InputEvent::Type::KeyDown;
+            if (focus) se.event.focused = key == "focus-gained";
             se.event.key = key == "escape"     ? Key::Escape
                            : key == "language" ? Key::Language
                                                : Key::Fullscreen;

@@ -2,8 +2,9 @@
 // The pointer script format, one event per line:
 //   <frame> down|move|up <pointer> <x> <y>
 //   <frame> cancel <pointer>          the system took the touch away: no release
-//   <frame> key escape|language
+//   <frame> key escape|language|fullscreen
 //   <frame> focus lost|gained         the window lost or regained focus
+//   <frame> key focus-lost|focus-gained   the same as focus lost|gained
 // Frames count from 1; x, y are screen pixels from the top-left; pointers are 0 to 9. '#'
 // starts a comment. The same format is written by the recorder.
 

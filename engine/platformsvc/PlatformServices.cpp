@@ -4,6 +4,7 @@
 #include "engine/json/JsonReader.h"
 #include "engine/platformsvc/AdsSimulated.h"
 #include "engine/platformsvc/AnalyticsLocal.h"
+#include "engine/platformsvc/LocalNotifications.h"
 
 namespace lark {
 
@@ -105,7 +106,9 @@ LocalPlatformServices::LocalPlatformServices(const std::filesystem::path& dataDi
       attribution_(std::make_unique<LocalAttribution>(*log_)),
       social_(std::make_unique<LocalSocial>(*log_)),
       urls_(headless ? std::unique_ptr<UrlOpener>(std::make_unique<RecordingUrlOpener>())
-                     : std::make_unique<DesktopUrlOpener>()) {
+                     : std::make_unique<DesktopUrlOpener>()),
+      notifications_(std::make_unique<DesktopNotifications>(
+          dataDir.empty() ? std::filesystem::path{} : dataDir / "notifications.json", headless)) {
     ads_->rewardedSeconds = config_.rewardedSeconds;
     ads_->interstitialSeconds = config_.interstitialSeconds;
 }
@@ -119,6 +122,7 @@ PlatformServices LocalPlatformServices::services() const {
     s.attribution = attribution_.get();
     s.social = social_.get();
     s.urls = urls_.get();
+    s.notifications = notifications_.get();
     s.config = config_;
     return s;
 }

@@ -22,7 +22,9 @@
 
 namespace lark {
 
+class DesktopNotifications;
 class EventLog;
+class LocalNotificationService;
 class SimulatedAds;
 
 struct PlatformServiceConfig {
@@ -56,6 +58,7 @@ struct PlatformServices {
     AttributionService* attribution = nullptr;
     SocialService* social = nullptr;
     UrlOpener* urls = nullptr;
+    LocalNotificationService* notifications = nullptr;
     PlatformServiceConfig config;
 
     static PlatformServices& Current();
@@ -72,8 +75,9 @@ private:
     PlatformServices previous_;
 };
 
-// The desktop set: the simulated advertising provider, the file-backed event services and the
-// desktop's link opener (headless: links are only recorded), configured from the data folder.
+// The desktop set: the simulated advertising provider, the file-backed event services, the
+// desktop's link opener (headless: links are only recorded) and its notifications (headless:
+// only recorded), configured from the data folder.
 // Add ads() to the runtime (after the UI system) and install services() before the scene is
 // built.
 class LocalPlatformServices {
@@ -86,6 +90,8 @@ public:
     SimulatedAds& ads() { return *ads_; }
     EventLog& log() { return *log_; }
     UrlOpener& urls() { return *urls_; }
+    // Add to the runtime too: it delivers what falls due while the game is away.
+    DesktopNotifications& notifications() { return *notifications_; }
     PlatformServices services() const;
 
 private:
@@ -96,6 +102,7 @@ private:
     std::unique_ptr<AttributionService> attribution_;
     std::unique_ptr<SocialService> social_;
     std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<DesktopNotifications> notifications_;
 };
 
 }  // namespace lark

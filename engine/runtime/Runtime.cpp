@@ -35,6 +35,7 @@ void Runtime::Frame(double realDelta) {
     time_.BeginFrame(held ? 0.0 : realDelta);
     for (auto* s : systems_) s->SampleInput(*this);
     if (held) {
+        heldRealTime_ += std::max(0.0, realDelta);
         for (auto* s : systems_) s->Render(*this);
         for (auto* s : systems_) s->EndFrame(*this);
         return;

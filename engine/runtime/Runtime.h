@@ -55,9 +55,12 @@ public:
     // While held (the game's window lost focus) a frame only samples input and draws: no time
     // passes and nothing in the scene runs, so the game goes on exactly where it was.
     bool held = false;
+    // Real time that passed while held: the game stood still, the world's clock did not.
+    double heldRealTime() const { return heldRealTime_; }
 
 private:
     Time time_;
+    double heldRealTime_ = 0;
     std::unique_ptr<Scene> scene_;
     std::vector<RuntimeSystem*> systems_;
     Runtime* previous_ = nullptr;

@@ -96,6 +96,21 @@ TEST(ScriptedInput, CancelAndFocusLossEndTheTouchWithoutARelease) {
     EXPECT_EQ(focus, (std::vector<bool>{false, true}));
 }
 
+// The focus keys are the focus lines by another name.
+TEST(ScriptedInput, FocusKeysAreFocusChanges) {
+    std::vector<ScriptedEvent> keys, lines;
+    ASSERT_TRUE(ParseInputScript("5 key focus-lost\n9 key focus-gained\n", "keys.txt", keys, nullptr));
+    ASSERT_TRUE(ParseInputScript("5 focus lost\n9 focus gained\n", "lines.txt", lines, nullptr));
+    ASSERT_EQ(keys.size(), 2u);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].event.type, InputEvent::Type::Focus);
+        EXPECT_EQ(FormatInputEvent(keys[i].frame, keys[i].event),
+                  FormatInputEvent(lines[i].frame, lines[i].event));
+    }
+    EXPECT_FALSE(keys[0].event.focused);
+    EXPECT_TRUE(keys[1].event.focused);
+}
+
 TEST(ScriptedInput, MalformedLinesNameFileAndLine) {
     const struct {
         const char* text;
@@ -105,7 +120,8 @@ TEST(ScriptedInput, MalformedLinesNameFileAndLine) {
         {"\n\n0 down 0 1 1\n", "drag.txt:3: frames count from 1"},
         {"4 wiggle 0 1 1\n", "drag.txt:1: unknown action 'wiggle'"},
         {"x\n", "drag.txt:1: expected a frame number"},
-        {"2 key space\n", "drag.txt:1: unknown key (known: 'escape', 'language', 'fullscreen')"},
+        {"2 key space\n",
+         "drag.txt:1: unknown key (known: 'escape', 'language', 'fullscreen', 'focus-lost', 'focus-gained')"},
         {"2 down 10 1 1\n", "drag.txt:1: pointers are numbered 0 to 9"},
         {"2 down -1 1 1\n", "drag.txt:1: pointers are numbered 0 to 9"},
         {"2 cancel\n", "drag.txt:1: expected cancel <pointer>"},

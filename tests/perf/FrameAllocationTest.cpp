@@ -40,6 +40,7 @@ std::string Name(const ::testing::TestParamInfo<LevelRef>& _info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, WarmFrames, ::testing::ValuesIn(ShippedLevels()), Name);
+INSTANTIATE_TEST_SUITE_P(Challenges, WarmFrames, ::testing::ValuesIn(ShippedChallengeLevels()), Name);
 
 class RenderedFrames : public PlayedLevel {};
 

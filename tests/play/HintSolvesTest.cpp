@@ -1,4 +1,5 @@
-// Every shipped level is completed by drawing its own hint line, traced as a finger would.
+// Every shipped level and daily challenge is completed by drawing its own hint line, traced as a
+// finger would.
 
 #include <filesystem>
 
@@ -47,6 +48,7 @@ std::string Name(const ::testing::TestParamInfo<LevelRef>& _info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, HintSolves, ::testing::ValuesIn(ShippedLevels()), Name);
+INSTANTIATE_TEST_SUITE_P(Challenges, HintSolves, ::testing::ValuesIn(ShippedChallengeLevels()), Name);
 
 }  // namespace
 }  // namespace Larkmoor::playtest

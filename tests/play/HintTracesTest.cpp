@@ -81,6 +81,7 @@ std::string Name(const ::testing::TestParamInfo<LevelRef>& _info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, HintTraces, ::testing::ValuesIn(ShippedLevels()), Name);
+INSTANTIATE_TEST_SUITE_P(Challenges, HintTraces, ::testing::ValuesIn(ShippedChallengeLevels()), Name);
 
 }  // namespace
 }  // namespace Larkmoor::playtest

@@ -22,6 +22,19 @@ std::vector<LevelRef> ShippedLevels() {
     return out;
 }
 
+std::vector<LevelRef> ShippedChallengeLevels() {
+    std::vector<LevelRef> out;
+    const std::vector<LevelTemplate>& challenges = ShippedChallenges();
+    for (size_t l = 0; l < challenges.size(); ++l)
+        out.push_back({LevelRef::Challenge, LevelRef::Challenge, static_cast<int>(l), challenges[l].path});
+    return out;
+}
+
+const std::vector<LevelTemplate>& ShippedChallenges() {
+    static const std::vector<LevelTemplate> list = LoadChallengeList(AssetRoot(), "content/challenges.json");
+    return list;
+}
+
 void RegisterPlayComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -132,7 +145,15 @@ bool PlayScene::Screenshot(const std::string& _path) {
 
 void PlayScene::Enter(int _season, int _book, int _level) {
     panels_->SwitchToScreen(PanelID::MainMenu, PanelID::HUD);
-    game().StartQuickPlay(_season, _book, _level);
+    if (_season == LevelRef::Challenge) {
+        Game::dailyChallengeLevelAt = [](int _i) -> const LevelTemplate* {
+            const auto& list = ShippedChallenges();
+            return _i >= 0 && _i < static_cast<int>(list.size()) ? &list[static_cast<size_t>(_i)] : nullptr;
+        };
+        game().StartRound(_level, true);
+    } else {
+        game().StartQuickPlay(_season, _book, _level);
+    }
     ASSERT_TRUE(RunUntil([this] { return flow_->LevelShown() && !flow_->Fading() && Segment(); }, 3.0f))
         << "level " << _season << ":" << _book << ":" << _level << " was never shown";
     Frames(2);

@@ -31,6 +31,7 @@
 #include "game/core/CoreContext.h"
 #include "game/core/Game.h"
 #include "game/core/RemoteSync.h"
+#include "game/daily/DailyChallenges.h"
 #include "game/drawing/DrawingContent.h"
 #include "game/drawing/DrawingGame.h"
 #include "game/drawing/DrawingManager.h"
@@ -50,12 +51,16 @@
 
 namespace Larkmoor::playtest {
 
-// Every shipped level, by its place in the content tree.
+// A shipped level, by its place in the content tree, or a daily challenge by its place in the
+// challenge list (season and book Challenge).
 struct LevelRef {
+    static constexpr int Challenge = -1;
     int season, book, level;
     std::string path;
 };
 std::vector<LevelRef> ShippedLevels();
+std::vector<LevelRef> ShippedChallengeLevels();
+const std::vector<LevelTemplate>& ShippedChallenges();
 using lark::test::AssetRoot;
 void RegisterPlayComponents();
 
@@ -82,7 +87,8 @@ protected:
     void Frames(int _n) { runtime_->RunFrames(_n); }
     void Seconds(float _s) { runtime_->RunFrames(static_cast<int>(_s * 60.0f + 0.5f)); }
 
-    // Enters a level through the quick-play path and waits until it is shown and drawable.
+    // Enters a level through the quick-play path (a challenge as its screen does) and waits
+    // until it is shown and drawable.
     void Enter(int _season, int _book, int _level);
     LevelSegment* Segment() const { return flow_->CurrentLevel(); }
     Player* Character() const { return flow_->CurrentPlayer(); }

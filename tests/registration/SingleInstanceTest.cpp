@@ -36,7 +36,8 @@ TEST_P(SingleInstanceTest, SecondLiveInstanceIsRefused) {
 INSTANTIATE_TEST_SUITE_P(Components, SingleInstanceTest,
                          ::testing::Values("PNL_HUD", "PNL_EOR", "PNL_Nav", "PanelManager", "Fader",
                                            "MainCam", "DrawingManager", "PinchZoom", "Settings", "RemoteSync",
-                                           "RoundFlow", "ScreenCover", "UI3DBackground", "ViewportBars"),
+                                           "RoundFlow", "ScreenCover", "UI3DBackground", "ViewportBars",
+                                           "PushNotificationsManager"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -48,6 +48,7 @@ const LevelInfo& ReadLevelInfo(const std::string& _levelPath) {
                 }
             }
             info.screenshotSprite = seg->value("screenshotSprite", "");
+            info.pctPlayersBeaten = seg->value("pctPlayersBeaten", 0);
         }
     } catch (const std::exception& ex) {
         lark::Log::Warning("Level info of '" + _levelPath + "' is not available: " + ex.what());

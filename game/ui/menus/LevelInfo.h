@@ -12,6 +12,7 @@ struct LevelInfo {
     bool found = false;  // the file exists and has a level segment
     Environment environment = Environment::Metro;
     std::string screenshotSprite;
+    int pctPlayersBeaten = 0;
 };
 
 // A missing or unreadable file gives the defaults (logged once per file).

@@ -44,11 +44,21 @@ void UI_LevelButton::Init(int _levelIndex) {
     if (!g || _levelIndex < 0 || _levelIndex >= LevelCount()) return;
     const LevelTemplate& level = g->CurrentSketchbook().levelSegments[static_cast<size_t>(_levelIndex)];
     if (buttonText) buttonText->SetText(std::to_string(_levelIndex + g->CurrentSketchbookStartLevel() + 1));
-    const LevelInfo& info = ReadLevelInfo(level.path);
+    ShowLevelArt(level.path);
+    const int stars = g->GetStarRating(g->CurrentSeasonIndex(), g->CurrentSketchbookIndex(), _levelIndex);
+    for (size_t i = 0; i < starFills.size(); ++i) SetActive(starFills[i], static_cast<int>(i) < stars);
+    for (auto* o : lockedStateObjects) SetActive(o, !level.Unlocked);
+    for (auto* o : unlockedStateObjects) SetActive(o, level.Unlocked);
+}
+
+void UI_LevelButton::ShowLevelArt(const std::string& _levelPath) {
+    Game* g = GameInst();
+    if (!g) return;
+    const LevelInfo& info = ReadLevelInfo(_levelPath);
     if (screenshotImage) {
         lark::Color paper = g->BackgroundColorFor(info.environment);
         if (paper.a <= 0) paper = MenuStyle::Current().paperDark;
-        std::shared_ptr<lark::Texture> picture = LevelPictures::Get(level.path, paper);
+        std::shared_ptr<lark::Texture> picture = LevelPictures::Get(_levelPath, paper);
         screenshotImage->texture = picture;
         screenshotImage->texturePath.clear();
         // Without a picture the frame shows the environment's paper.
@@ -60,10 +70,6 @@ void UI_LevelButton::Init(int _levelIndex) {
         characterImage->texture = face;
         SetActive(characterImage->gameObject(), face != nullptr);
     }
-    const int stars = g->GetStarRating(g->CurrentSeasonIndex(), g->CurrentSketchbookIndex(), _levelIndex);
-    for (size_t i = 0; i < starFills.size(); ++i) SetActive(starFills[i], static_cast<int>(i) < stars);
-    for (auto* o : lockedStateObjects) SetActive(o, !level.Unlocked);
-    for (auto* o : unlockedStateObjects) SetActive(o, level.Unlocked);
 }
 
 void UI_LevelButton::BtnPlayLevel() {

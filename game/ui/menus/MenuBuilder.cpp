@@ -1,4 +1,5 @@
 #include "game/ui/menus/MenuBuilder.h"
+#include "game/ui/menus/MenuParts.h"
 #include "game/ui/menus/MenuPlacement.h"
 
 #include <filesystem>
@@ -778,12 +779,13 @@ void BuildSketchbookSelect(MenuKit& _k, GameObject* _root, const MenuLayout& _la
 
 // --- levels ---
 
-GameObject* LevelButtonTemplate(MenuKit& _k, GameObject* _parent) {
+GameObject* LevelButtonTemplate(MenuKit& _k, GameObject* _parent,
+                                std::function<UI_LevelButton*(GameObject*)> _add = nullptr) {
     const MenuStyle& s = _k.style();
     lark::UIButton* button = _k.Button(_parent, "LevelButtonTemplate", s.card);
     GameObject* o = button->gameObject();
     PlaceRect(*R(o), {0, 0}, {0, 0}, {0, 0}, {300, 300}, {0, 0});
-    auto* lb = o->AddComponent<UI_LevelButton>();
+    UI_LevelButton* lb = _add ? _add(o) : o->AddComponent<UI_LevelButton>();
     GameObject* frame = _k.Card(o, "PictureFrame", s.paperDark, 22);
     Put(frame, Band({0.06f, 0.06f}, {0.94f, 0.7f}));
     frame->GetComponent<lark::UIImage>()->raycastTarget = false;
@@ -1042,6 +1044,38 @@ void BuildNav(MenuKit& _k, GameObject* _root) {
 }
 
 }  // namespace
+
+namespace menu_parts {
+
+Panel* NewPanel(MenuKit& _k, GameObject* _root, PanelID _id, const std::string& _name) {
+    return Larkmoor::NewPanel(_k, _root, _id, _name);
+}
+void Nav(GameObject* _panel, bool _back, bool _home, bool _settings) {
+    Larkmoor::Nav(_panel, _back, _home, _settings);
+}
+MenuLocText* Title(MenuKit& _k, GameObject* _parent, const std::string& _key) {
+    return Larkmoor::Title(_k, _parent, _key);
+}
+GameObject* Body(MenuKit& _k, GameObject* _parent) {
+    return Larkmoor::Body(_k, _parent);
+}
+ScrollSnap* Carousel(MenuKit& _k, GameObject* _parent, lark::RectTransform** _holder,
+                     lark::HorizontalLayoutGroup** _layout) {
+    return Larkmoor::Carousel(_k, _parent, _holder, _layout);
+}
+lark::UIButton* ArrowButton(MenuKit& _k, GameObject* _parent, const std::string& _name, bool _left) {
+    return Larkmoor::ArrowButton(_k, _parent, _name, _left);
+}
+void AddArrows(lark::UIButton* _prev, lark::UIButton* _next, std::function<int()> _index,
+               std::function<int()> _count) {
+    Larkmoor::AddArrows(_prev, _next, std::move(_index), std::move(_count));
+}
+GameObject* LevelButtonTemplate(MenuKit& _k, GameObject* _parent,
+                                std::function<UI_LevelButton*(GameObject*)> _add) {
+    return Larkmoor::LevelButtonTemplate(_k, _parent, std::move(_add));
+}
+
+}  // namespace menu_parts
 
 lark::GameObject* BuildMenuCanvas(lark::Scene& _scene, lark::GameObject* _parent, const MenuStyle& _style,
                                   const MenuLayout& _layout) {

@@ -269,6 +269,10 @@ public:
     void BtnUnlock();
     void Fields(lark::FieldVisitor& _v) override;
 
+protected:
+    // The level's picture, drawn from its template, and its environment's character.
+    void ShowLevelArt(const std::string& _levelPath);
+
 private:
     // A locked level says so: its lock shakes and a blip plays.
     void ShakeLock();
