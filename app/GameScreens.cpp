@@ -18,6 +18,7 @@
 #include "game/rewards/PNL_EOR.h"
 #include "game/rewards/PNL_Jackpot.h"
 #include "game/round/RoundLinks.h"
+#include "game/scratchie/ScratchieScreen.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/hud/HudScreen.h"
@@ -219,6 +220,7 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
         BuildMinigameScreens(minigameKit, root, assetRoot, dataDir);
     }
     BuildJackpot(scene, root);
+    BuildScratchie(scene, root);
     BuildPencilSelect(scene, root);
     BuildDailyChallenges(scene, root);
 

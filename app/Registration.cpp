@@ -16,6 +16,7 @@
 #include "game/notifications/LocalNotificationsManager.h"
 #include "game/rewards/EorScreen.h"
 #include "game/round/RoundSetup.h"
+#include "game/scratchie/ScratchiePickup.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/UiSetup.h"
 
@@ -37,6 +38,7 @@ void RegisterComponents() {
     Larkmoor::RegisterRoundComponents(r);
     Larkmoor::RegisterEorContent();
     Larkmoor::RegisterLevelArtComponents(r);
+    Larkmoor::RegisterScratchieComponents(r);
     lark::PhysicsSystem::RegisterComponents(r);
     r.Register<lark::Camera>();
     r.Register<lark::SpriteRenderer>();

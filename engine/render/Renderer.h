@@ -40,6 +40,7 @@ struct FrameStats {
     int triangles = 0;
     int batches = 0;
     int uploads = 0;
+    int uploadedTexels = 0;  // texture texels sent to the backend
 };
 
 class Renderer {

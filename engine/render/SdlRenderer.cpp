@@ -57,7 +57,17 @@ SDL_Texture* SdlRendererBase::Upload(const Texture& texture) {
         uploaded_.insert(&mutableTexture);
     }
     SDL_Texture* t = static_cast<SDL_Texture*>(slot.handle);
-    if (slot.version != texture.Version()) {
+    int bx = 0, by = 0, bw = 0, bh = 0;
+    // A padded copy repeats the last column and row: a block reaching them goes whole.
+    const bool block =
+        texture.ChangedSince(slot.version, bx, by, bw, bh) && (!pad || (bx + bw < w && by + bh < h));
+    if (slot.version != texture.Version() && block) {
+        const SDL_Rect area{bx, by, bw, bh};
+        SDL_UpdateTexture(t, &area, &texture.RawTopDown()[static_cast<size_t>(by) * w + bx], w * 4);
+        slot.version = texture.Version();
+        ++stats_.uploads;
+        stats_.uploadedTexels += bw * bh;
+    } else if (slot.version != texture.Version()) {
         if (pad) {
             const auto& src = texture.RawTopDown();
             const int pw = w + 1;
@@ -75,6 +85,7 @@ SDL_Texture* SdlRendererBase::Upload(const Texture& texture) {
         SDL_SetTextureScaleMode(t, texture.Smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         slot.version = texture.Version();
         ++stats_.uploads;
+        stats_.uploadedTexels += w * h;
     }
     return t;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -187,7 +188,7 @@ Color32 Texture::GetPixel(int x, int y) const {
 void Texture::SetPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x] = c;
-    ++version_;
+    Touch();
 }
 
 bool Texture::SetPixels(std::span<const Color32> texels) {
@@ -195,7 +196,18 @@ bool Texture::SetPixels(std::span<const Color32> texels) {
     for (int y = 0; y < height_; ++y)
         std::memcpy(&pixels_[static_cast<size_t>(height_ - 1 - y) * width_],
                     &texels[static_cast<size_t>(y) * width_], static_cast<size_t>(width_) * sizeof(Color32));
-    ++version_;
+    Touch();
+    return true;
+}
+
+bool Texture::SetPixels(std::span<const Color32> texels, int x, int y, int w, int h) {
+    if (texels.size() != pixels_.size() || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width_ ||
+        y + h > height_)
+        return false;
+    for (int row = y; row < y + h; ++row)
+        std::memcpy(&pixels_[static_cast<size_t>(height_ - 1 - row) * width_ + x],
+                    &texels[static_cast<size_t>(row) * width_ + x], static_cast<size_t>(w) * sizeof(Color32));
+    MarkChanged(x, height_ - y - h, w, h);
     return true;
 }
 
@@ -209,7 +221,29 @@ void Texture::GetPixels(std::vector<Color32>& out) const {
 
 void Texture::Fill(Color32 c) {
     std::fill(pixels_.begin(), pixels_.end(), c);
+    Touch();
+}
+
+void Texture::MarkChanged(int x, int y, int w, int h) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    if (x1 <= x0 || y1 <= y0) return;
+    // Blocks since the last upload add up; an upload since starts a fresh union.
+    if (blockSince_ == kWhole || gpu_.version == version_) {
+        blockSince_ = version_;
+        blockX0_ = x0, blockY0_ = y0, blockX1_ = x1, blockY1_ = y1;
+    } else {
+        blockX0_ = std::min(blockX0_, x0), blockY0_ = std::min(blockY0_, y0);
+        blockX1_ = std::max(blockX1_, x1), blockY1_ = std::max(blockY1_, y1);
+    }
     ++version_;
+}
+
+bool Texture::ChangedSince(uint64_t version, int& x, int& y, int& w, int& h) const {
+    if (blockSince_ == kWhole || version == ~0ull || version < blockSince_ || version >= version_)
+        return false;
+    x = blockX0_, y = blockY0_, w = blockX1_ - blockX0_, h = blockY1_ - blockY0_;
+    return true;
 }
 
 bool Texture::WritePng(const std::string& path) const {

@@ -42,23 +42,30 @@ public:
     void SetPixel(int x, int y, Color32 c);
     // Whole-picture access in the bottom-row-first order; sizes must match width * height.
     bool SetPixels(std::span<const Color32> texels);
+    // Only the block at (x, y) (bottom-left, y up) of w x h texels from the whole picture.
+    bool SetPixels(std::span<const Color32> texels, int x, int y, int w, int h);
     void GetPixels(std::vector<Color32>& out) const;
     void Fill(Color32 c);
     // Top-row-first storage, for uploads and encoders.
     const std::vector<Color32>& RawTopDown() const { return pixels_; }
     std::vector<Color32>& MutableRawTopDown() {
-        ++version_;
+        Touch();
         return pixels_;
     }
     // Bumped by every change; renderers re-upload when it moves.
     uint64_t Version() const { return version_; }
-    void MarkChanged() { ++version_; }
+    void MarkChanged() { Touch(); }
+    // Only the block of texels at (x, y) from the top-left, as stored, changed: a renderer
+    // that holds an upload newer than the last whole change sends just the blocks since.
+    void MarkChanged(int x, int y, int w, int h);
+    // The block changed since the upload made at `version`; false when the whole picture must go.
+    bool ChangedSince(uint64_t version, int& x, int& y, int& w, int& h) const;
 
     // Linear filtering (default) or nearest texels (pixel art, painted mini-game surfaces).
     bool Smooth() const { return smooth_; }
     void SetSmooth(bool smooth) {
         smooth_ = smooth;
-        ++version_;
+        Touch();
     }
 
     bool WritePng(const std::string& path) const;
@@ -73,9 +80,17 @@ public:
     GpuSlot& Gpu() const { return gpu_; }
 
 private:
+    static constexpr uint64_t kWhole = ~0ull;
+    void Touch() {
+        ++version_;
+        blockSince_ = kWhole;
+    }
     int width_, height_;
     std::vector<Color32> pixels_;  // top row first
     uint64_t version_ = 0;
+    // Version from which every change was a block, and those blocks' union.
+    uint64_t blockSince_ = kWhole;
+    int blockX0_ = 0, blockY0_ = 0, blockX1_ = 0, blockY1_ = 0;
     bool smooth_ = true;
     bool placeholder_ = false;
     std::string name_;

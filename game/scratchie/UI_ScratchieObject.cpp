@@ -1,0 +1,170 @@
+#include "game/scratchie/UI_ScratchieObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/foundation/Pooling.h"
+#include "game/scratchie/PNL_Scratchie.h"
+#include "game/scratchie/ScratchieMask.h"
+
+namespace Larkmoor {
+
+void CoverageGrid::Build(lark::Vec2Int _res, lark::Vec2Int _pos, const lark::Texture* _picture,
+                         lark::Vec2 _size, const std::vector<Cover>& _covers, float _alphaThreshold) {
+    checkRes = {std::max(_res.x, 0), std::max(_res.y, 0)};
+    checkPos = _pos;
+    pixelStates.assign(static_cast<size_t>(checkRes.x) * checkRes.y, PixelState::Empty);
+    totalPixels = hiddenPixels = 0;
+    if (!_picture || _picture->Width() <= 0 || _picture->Height() <= 0) return;
+    const float threshold = _alphaThreshold * 255.0f;
+    for (int j = 0; j < checkRes.y; ++j)
+        for (int i = 0; i < checkRes.x; ++i) {
+            const lark::Vec2 q{static_cast<float>(i) / checkRes.x * _size.x,
+                               static_cast<float>(j) / checkRes.y * _size.y};
+            bool covered = false;
+            for (const Cover& c : _covers) {
+                if (!c.texture || c.size.x <= 0 || c.size.y <= 0) continue;
+                const lark::Vec2 d = q - c.offset;
+                if (d.x < 0 || d.x >= c.size.x || d.y < 0 || d.y > c.size.y) continue;
+                const int tx = static_cast<int>(d.x / c.size.x * c.texture->Width());
+                const int ty =
+                    std::min(static_cast<int>(d.y / c.size.y * c.texture->Height()), c.texture->Height() - 1);
+                if (c.texture->GetPixel(tx, ty).a >= threshold) {
+                    covered = true;
+                    break;
+                }
+            }
+            if (covered) continue;
+            const int px = static_cast<int>(static_cast<float>(i) / checkRes.x * _picture->Width());
+            const int py = static_cast<int>(static_cast<float>(j) / checkRes.y * _picture->Height());
+            if (_picture->GetPixel(px, py).a < threshold) continue;
+            At(i, j) = PixelState::Hidden;
+            ++totalPixels;
+            ++hiddenPixels;
+        }
+}
+
+bool CoverageGrid::Uncover(int _x, int _y) {
+    const int i = _x - checkPos.x, j = _y - checkPos.y;
+    if (i < 0 || j < 0 || i >= checkRes.x || j >= checkRes.y) return false;
+    PixelState& s = At(i, j);
+    if (s != PixelState::Hidden) return false;
+    s = PixelState::Revealed;
+    --hiddenPixels;
+    return true;
+}
+
+lark::Vec2 UI_ScratchieObject::GetRelativeAnchoredPosition(const lark::GameObject* _level) const {
+    lark::Vec2 sum{0, 0};
+    for (const lark::GameObject* o = gameObject(); o && o != _level; o = o->parent()) {
+        const auto* rt = o->GetComponent<lark::RectTransform>();
+        if (!rt) break;
+        sum = sum + rt->anchoredPosition;
+    }
+    return sum;
+}
+
+lark::Vec2 UI_ScratchieObject::Size() const {
+    const auto* rt = GetComponent<lark::RectTransform>();
+    return rt ? rt->sizeDelta : lark::Vec2{0, 0};
+}
+
+void UI_ScratchieObject::Init(ScratchieDefinition* _level,
+                              const std::vector<lark::UIImage*>& _possibleObstructions,
+                              RewardDefinition _reward, std::shared_ptr<lark::Texture> _sprite) {
+    const ScratchieTunables& t = ScratchieTunables::Current();
+    IsRevealed = false;
+    Reward = _reward;
+    if (image) image->texture = _sprite;
+    if (anim) anim->Play("Idle");
+    for (size_t i = 0; i < rewardIcons.size(); ++i)
+        if (rewardIcons[i]) rewardIcons[i]->SetActive(static_cast<int>(i) == static_cast<int>(_reward.type));
+    if (amountText) amountText->SetText(std::to_string(_reward.quantity));
+    const lark::GameObject* card = _level ? _level->gameObject() : nullptr;
+    const float m = t.textureSizeMultiplier;
+    const lark::Vec2 size = Size();
+    const lark::Vec2 at = GetRelativeAnchoredPosition(card);  // top-left, y down
+    const float cardHeight = _level ? _level->Size().y : 0;
+    const lark::Vec2Int res{static_cast<int>(size.x * m), static_cast<int>(size.y * m)};
+    const lark::Vec2Int pos{static_cast<int>(at.x * m), static_cast<int>((cardHeight - at.y - size.y) * m)};
+
+    // Pictures printed over the prize hide what lies under them.
+    std::vector<CoverageGrid::Cover> covers;
+    for (lark::UIImage* o : _possibleObstructions) {
+        if (!o || !o->texture || !o->gameObject()->activeInHierarchy()) continue;
+        const auto* ort = o->GetComponent<lark::RectTransform>();
+        if (!ort) continue;
+        lark::Vec2 oat{0, 0};
+        for (const lark::GameObject* p = o->gameObject(); p && p != card; p = p->parent())
+            if (const auto* rt = p->GetComponent<lark::RectTransform>()) oat = oat + rt->anchoredPosition;
+        const lark::Vec2 osize = ort->sizeDelta;
+        covers.push_back({o->texture.get(), {oat.x - at.x, (at.y + size.y) - (oat.y + osize.y)}, osize});
+    }
+    grid.Build(res, pos, _sprite.get(), size, covers, t.spriteAlphaThreshold);
+
+    if (debug) {
+        debugTex = std::make_shared<lark::Texture>(std::max(res.x, 1), std::max(res.y, 1));
+        debugTex->SetSmooth(false);
+        for (int j = 0; j < res.y; ++j)
+            for (int i = 0; i < res.x; ++i)
+                if (grid.At(i, j) == PixelState::Hidden) debugTex->SetPixel(i, j, {230, 40, 40, 200});
+        if (image) image->texture = debugTex;
+    }
+    ScratchieMask* mask = PNL_Scratchie::Inst ? PNL_Scratchie::Inst->mask : nullptr;
+    Rasteriser* r = mask ? mask->rasteriser.get() : nullptr;
+    if (listeningTo_ && listeningTo_ != r) listeningTo_->Unsubscribe(this);
+    listeningTo_ = r;
+    if (r) r->Subscribe(this, grid.Area());
+}
+
+void UI_ScratchieObject::CheckPixel(int _x, int _y) {
+    if (IsRevealed) return;
+    if (!grid.Uncover(_x, _y)) return;
+    if (debug && debugTex) debugTex->SetPixel(_x - grid.checkPos.x, _y - grid.checkPos.y, {40, 200, 60, 200});
+    if (grid.UncoveredTo(ScratchieTunables::Current().spriteRevealPixelThreshold)) Reveal();
+}
+
+void UI_ScratchieObject::Reveal() {
+    IsRevealed = true;
+    if (debug) {
+        if (!debugTex) return;
+        for (int j = 0; j < grid.checkRes.y; ++j)
+            for (int i = 0; i < grid.checkRes.x; ++i)
+                if (grid.At(i, j) == PixelState::Revealed) debugTex->SetPixel(i, j, {40, 80, 230, 200});
+        return;
+    }
+    if (auto* audio = lark::AudioPlayer::Current()) audio->Play("UI_EOR_Stars_Seq_03");
+    if (anim) anim->Play("On", 0, 0);
+    const lark::GameObject* burst = PNL_Scratchie::Inst ? PNL_Scratchie::Inst->revealPfx : nullptr;
+    if (!burst) return;
+    revealPfx = Pooling::Spawn(burst, gameObject());
+    if (!revealPfx) return;
+    if (auto* rt = revealPfx->GetComponent<lark::RectTransform>()) rt->anchoredPosition = {0, 0};
+    revealPfx->gameObject()->SetActive(true);
+    revealPfx->Recycle(2.0f);
+}
+
+void UI_ScratchieObject::OnRecycle() {
+    if (listeningTo_) listeningTo_->Unsubscribe(this);
+    listeningTo_ = nullptr;
+    if (revealPfx && revealPfx->InUse && revealPfx->gameObject()->parent() == gameObject())
+        revealPfx->Recycle();
+    revealPfx = nullptr;
+    PooledObject::OnRecycle();
+}
+
+void UI_ScratchieObject::Fields(lark::FieldVisitor& _v) {
+    _v.Ref("image", image);
+    _v.Ref("anim", anim);
+    _v.Field("debug", debug);
+    _v.Objects("rewardIcons", rewardIcons);
+    _v.Ref("amountText", amountText);
+}
+
+}  // namespace Larkmoor
