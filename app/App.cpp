@@ -521,6 +521,7 @@ std::unique_ptr<Larkmoor::CommandLineLevelEntry> BuildScene(const Options& o, co
         o.level.empty() || touring ? std::nullopt : std::optional<std::string_view>(o.level), o.drawHint,
         &error);
     if (!error.empty()) throw StartError(error);
+    if (entry && o.drawHintEveryLevel) entry->DrawInEveryLevel();
     return entry;
 }
 

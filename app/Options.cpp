@@ -98,6 +98,7 @@ const char* HelpText() {
            "                           with the frames (1/60 s each headless)\n"
            "  --draw-hint              once the level shows, draw its first hint line with\n"
            "                           the pointer (a press, a drag at a finger's pace, a release)\n"
+           "  --draw-hints             the same each time a level is shown again (the next one, a replay)\n"
            "  --language NAME          the language: English, French, ..., Japanese, Thai,\n"
            "                           Arabic, or a locale such as ja_JP (default: the\n"
            "                           player's choice, else the environment's locale)\n"
@@ -160,6 +161,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             o.uiGallery = true;
         } else if (a == "--draw-hint") {
             o.drawHint = true;
+        } else if (a == "--draw-hints") {
+            o.drawHint = o.drawHintEveryLevel = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (std::string Options::*slot = TextFlag(a)) {

@@ -34,6 +34,7 @@ struct Options {
     std::string popup;   // a popup id member name, shown over the screen
     std::string now;     // YYYY-MM-DDTHH:MM, local time
     bool drawHint = false;
+    bool drawHintEveryLevel = false;
     std::string showScreen;   // a screen of the tour, shown at once
     std::string checkLayout;  // the layout check's report file
     int width = 480;

@@ -305,6 +305,9 @@ void CommandLineLevelEntry::Inject(lark::Vec2 _world, int _action) {
 }
 
 void CommandLineLevelEntry::SampleInput(lark::Runtime& _runtime) {
+    if (const RoundFlow* flow = RoundFlow::Inst; everyLevel_ && phase_ == Phase::Done && problem_.empty() &&
+                                                 flow && flow->Transitions() != drawnAtTransition_)
+        phase_ = Phase::WaitForLevel;
     if (!ready_ || phase_ == Phase::Done) return;
     switch (phase_) {
         case Phase::WaitForLevel: {
@@ -323,6 +326,7 @@ void CommandLineLevelEntry::SampleInput(lark::Runtime& _runtime) {
                 return;
             }
             travelled_ = 0;
+            drawnAtTransition_ = flow->Transitions();
             Inject(hint_.front(), static_cast<int>(lark::PointerAction::Down));
             phase_ = Phase::Drawing;
             return;

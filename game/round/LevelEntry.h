@@ -50,6 +50,8 @@ public:
     static const CommandLineLevelEntry* Active() { return active_; }
     const std::optional<LevelAddress>& Address() const { return address_; }
     bool DrawHint() const { return drawHint_; }
+    // Draws the hint again each time a level is shown after a transition (the next level, a replay).
+    void DrawInEveryLevel() { everyLevel_ = true; }
 
     void SampleInput(lark::Runtime& _runtime) override;
     void EndFrame(lark::Runtime& _runtime) override;
@@ -66,6 +68,8 @@ private:
 
     std::optional<LevelAddress> address_;
     bool drawHint_ = false;
+    bool everyLevel_ = false;
+    int drawnAtTransition_ = -1;
     bool ready_ = false;  // the first frame has ended
     bool entered_ = false;
     Phase phase_ = Phase::WaitForLevel;

@@ -1,6 +1,7 @@
 #include "game/scratchie/Rasteriser.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 
@@ -46,21 +47,24 @@ void Rasteriser::SetPixel(int _x, int _y, lark::Color32 _c) {
 
 // The row's writes left..right as SetPixel makes them one by one: the clamped texels all take
 // the colour, and each write is announced with its own x.
-void Rasteriser::Paint(int _y, int _left, int _right, lark::Color32 _c) {
+void Rasteriser::Fill(int _y, int _left, int _right, lark::Color32 _c) {
     const int cl = std::clamp(_left, 0, width_ - 1), cr = std::clamp(_right, 0, width_ - 1);
     lark::Color32* row = Pixels.data() + static_cast<size_t>(_y) * width_;
     std::fill(row + cl, row + cr + 1, _c);
-    Dirty(cl, _y, cr, _y);
-    for (size_t i = 0; i < listeners_.size(); ++i) {
-        const Listener& l = listeners_[i];
-        int from = _left, to = _right;
-        if (!l.everywhere) {
-            if (_y < l.area.y0 || _y > l.area.y1) continue;
-            from = std::max(from, l.area.x0);
-            to = std::min(to, l.area.x1);
-        }
-        for (int x = from; x <= to; ++x) l.listener->CheckPixel(x, _y);
+}
+
+void Rasteriser::Announce(const Listener& _l, int _y, int _left, int _right) {
+    if (_l.everywhere) {
+        _l.listener->CheckRow(_y, _left, _right);
+        return;
     }
+    if (_y < _l.area.y0 || _y > _l.area.y1) return;
+    const int from = std::max(_left, _l.area.x0), to = std::min(_right, _l.area.x1);
+    if (from <= to) _l.listener->CheckRow(_y, from, to);
+}
+
+void Rasteriser::Announce(int _y, int _left, int _right) {
+    for (const Listener& l : listeners_) Announce(l, _y, _left, _right);
 }
 
 void Rasteriser::DrawTriangle(lark::Vec2Int _p0, lark::Vec2Int _p1, lark::Vec2Int _p2, lark::Color32 _c) {
@@ -72,10 +76,29 @@ void Rasteriser::DrawTriangle(lark::Vec2Int _p0, lark::Vec2Int _p1, lark::Vec2In
     ScanLine(_p0, _p1);
     ScanLine(_p1, _p2);
     ScanLine(_p2, _p0);
+    // Every row lies within the corners' columns; only the listeners whose area meets that box
+    // are asked, row by row.
+    const int minX = std::min({_p0.x, _p1.x, _p2.x}), maxX = std::max({_p0.x, _p1.x, _p2.x});
+    std::array<const Listener*, kMaxAsked> asked;
+    int askedCount = 0;
+    for (const Listener& l : listeners_)
+        if (l.everywhere || (l.area.y0 <= hi && l.area.y1 >= lo && l.area.x0 <= maxX && l.area.x1 >= minX)) {
+            if (askedCount == kMaxAsked) {
+                askedCount = -1;  // more than fit: ask them all
+                break;
+            }
+            asked[static_cast<size_t>(askedCount++)] = &l;
+        }
     for (int y = lo; y <= hi; ++y) {
         const auto [left, right] = contourX[static_cast<size_t>(y)];
-        if (right >= left) Paint(y, left, right, _c);
+        if (right < left) continue;
+        Fill(y, left, right, _c);
+        if (askedCount < 0)
+            Announce(y, left, right);
+        else
+            for (int i = 0; i < askedCount; ++i) Announce(*asked[static_cast<size_t>(i)], y, left, right);
     }
+    Dirty(std::clamp(minX, 0, width_ - 1), lo, std::clamp(maxX, 0, width_ - 1), hi);
 }
 
 void Rasteriser::ScanLine(lark::Vec2Int _p1, lark::Vec2Int _p2) {
@@ -87,6 +110,18 @@ void Rasteriser::ScanLine(lark::Vec2Int _p1, lark::Vec2Int _p2) {
         longest = std::abs(dy);
         shortest = std::abs(dx);
         straight = {0, sy};
+    }
+    // Straight edges reach one column or one row: their extents at once, as the walk finds them.
+    if (dx == 0 || dy == 0) {
+        const int y0 = std::max(std::min(_p1.y, _p2.y), 0),
+                  y1 = std::min(std::max(_p1.y, _p2.y), height_ - 1);
+        const int x0 = std::min(_p1.x, _p2.x), x1 = std::max(_p1.x, _p2.x);
+        for (int y = y0; y <= y1; ++y) {
+            auto& row = contourX[static_cast<size_t>(y)];
+            row[0] = std::min(row[0], x0);
+            row[1] = std::max(row[1], x1);
+        }
+        return;
     }
     int error = shortest / 2;
     int x = _p1.x, y = _p1.y;

@@ -23,6 +23,11 @@ class IPixelListener {
 public:
     virtual ~IPixelListener() = default;
     virtual void CheckPixel(int _x, int _y) = 0;
+    // The writes of one row from _x0 to _x1, left to right: each is CheckPixel's, and a
+    // listener may hear them in one call.
+    virtual void CheckRow(int _y, int _x0, int _x1) {
+        for (int x = _x0; x <= _x1; ++x) CheckPixel(x, _y);
+    }
 };
 
 // Texels from (x0, y0) to (x1, y1), both inclusive.
@@ -67,7 +72,10 @@ private:
         bool everywhere;
         TexelBox area;
     };
-    void Paint(int _y, int _left, int _right, lark::Color32 _c);
+    static constexpr int kMaxAsked = 16;
+    void Fill(int _y, int _left, int _right, lark::Color32 _c);
+    void Announce(const Listener& _l, int _y, int _left, int _right);
+    void Announce(int _y, int _left, int _right);
     void Dirty(int _x0, int _y0, int _x1, int _y1);
 
     std::shared_ptr<lark::Texture> texture_;

@@ -60,6 +60,32 @@ bool CoverageGrid::Uncover(int _x, int _y) {
     return true;
 }
 
+bool CoverageGrid::UncoverRow(int _y, int _x0, int _x1, int _stopAt) {
+    const int j = _y - checkPos.y;
+    if (j < 0 || j >= checkRes.y) return false;
+    const int i0 = std::max(_x0 - checkPos.x, 0), i1 = std::min(_x1 - checkPos.x, checkRes.x - 1);
+    PixelState* row = pixelStates.data() + static_cast<size_t>(j) * checkRes.x;
+    for (int i = i0; i <= i1; ++i) {
+        if (row[i] != PixelState::Hidden) continue;
+        row[i] = PixelState::Revealed;
+        if (--hiddenPixels <= _stopAt) return true;
+    }
+    return false;
+}
+
+int CoverageGrid::RevealAt(float _revealThreshold) const {
+    if (totalPixels <= 0) return -1;
+    // The same test as UncoveredTo, found from the nearest whole count.
+    int h =
+        std::clamp(static_cast<int>(_revealThreshold * static_cast<float>(totalPixels)) + 1, -1, totalPixels);
+    auto uncovered = [&](int _hidden) {
+        return _hidden < 0 ||
+               static_cast<float>(_hidden) / static_cast<float>(totalPixels) <= _revealThreshold;
+    };
+    while (h >= 0 && !uncovered(h)) --h;
+    return h;
+}
+
 lark::Vec2 UI_ScratchieObject::GetRelativeAnchoredPosition(const lark::GameObject* _level) const {
     lark::Vec2 sum{0, 0};
     for (const lark::GameObject* o = gameObject(); o && o != _level; o = o->parent()) {
@@ -107,6 +133,7 @@ void UI_ScratchieObject::Init(ScratchieDefinition* _level,
         covers.push_back({o->texture.get(), {oat.x - at.x, (at.y + size.y) - (oat.y + osize.y)}, osize});
     }
     grid.Build(res, pos, _sprite.get(), size, covers, t.spriteAlphaThreshold);
+    grid.revealAt = grid.RevealAt(t.spriteRevealPixelThreshold);
 
     if (debug) {
         debugTex = std::make_shared<lark::Texture>(std::max(res.x, 1), std::max(res.y, 1));
@@ -128,6 +155,17 @@ void UI_ScratchieObject::CheckPixel(int _x, int _y) {
     if (!grid.Uncover(_x, _y)) return;
     if (debug && debugTex) debugTex->SetPixel(_x - grid.checkPos.x, _y - grid.checkPos.y, {40, 200, 60, 200});
     if (grid.UncoveredTo(ScratchieTunables::Current().spriteRevealPixelThreshold)) Reveal();
+}
+
+void UI_ScratchieObject::CheckRow(int _y, int _x0, int _x1) {
+    if (IsRevealed) return;
+    // Cell by cell where the developer view paints them; otherwise a row at a time, stopping
+    // at the write that crosses the threshold, as cell by cell would.
+    if (debug) {
+        IPixelListener::CheckRow(_y, _x0, _x1);
+        return;
+    }
+    if (grid.revealAt >= 0 && grid.UncoverRow(_y, _x0, _x1, grid.revealAt)) Reveal();
 }
 
 void UI_ScratchieObject::Reveal() {

@@ -35,6 +35,7 @@ struct CoverageGrid {
     std::vector<PixelState> pixelStates;  // i + j * columns
     int totalPixels = 0;
     int hiddenPixels = 0;
+    int revealAt = -1;  // RevealAt of the round's threshold, found once the grid is built
 
     // A picture laid over the prize: its texels (bottom row first) and where its bottom-left
     // corner sits from the prize's, in the prize's units.
@@ -50,6 +51,11 @@ struct CoverageGrid {
     PixelState& At(int _i, int _j) { return pixelStates[static_cast<size_t>(_i + _j * checkRes.x)]; }
     // Marks the cell under a cleared texel; true when that made it Revealed.
     bool Uncover(int _x, int _y);
+    // The same for the texels _x0.._x1 of a row, left to right, stopping once no more than
+    // `_stopAt` cells are hidden; true when it stopped there.
+    bool UncoverRow(int _y, int _x0, int _x1, int _stopAt);
+    // The most hidden cells at which the prize counts as uncovered (-1 for a prize with none).
+    int RevealAt(float _revealThreshold) const;
     // Whether at most that share of the visible cells is hidden (never for a prize with none).
     bool UncoveredTo(float _revealThreshold) const {
         return totalPixels > 0 &&
@@ -81,6 +87,7 @@ public:
     void Init(ScratchieDefinition* _level, const std::vector<lark::UIImage*>& _possibleObstructions,
               RewardDefinition _reward, std::shared_ptr<lark::Texture> _sprite);
     void CheckPixel(int _x, int _y) override;
+    void CheckRow(int _y, int _x0, int _x1) override;
     void Reveal();
     // The anchored positions of the prize and its parents up to, not including, the card.
     lark::Vec2 GetRelativeAnchoredPosition(const lark::GameObject* _level) const;

@@ -13,6 +13,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace larkmoor_test {
 
@@ -192,6 +194,18 @@ public:
         const std::string at = " " + std::to_string(_x) + " " + std::to_string(_y) + "\n";
         script_ += std::to_string(frames_ + 1) + " down 0" + at;
         script_ += std::to_string(frames_ + 1 + _frames) + " up 0" + at;
+    }
+    // A finger put down at the first screen point (at `_frame`, or right after the last frame
+    // run), moved to each next point one frame apart and lifted at the last. Returns the frame
+    // it is lifted.
+    int Drag(const std::vector<std::pair<float, float>>& _points, int _frame = 0) {
+        int frame = _frame > 0 ? _frame : frames_ + 1;
+        for (size_t i = 0; i < _points.size(); ++i)
+            script_ += std::to_string(frame++) + (i == 0 ? " down 0 " : " move 0 ") +
+                       std::to_string(_points[i].first) + " " + std::to_string(_points[i].second) + "\n";
+        script_ += std::to_string(frame) + " up 0 " + std::to_string(_points.back().first) + " " +
+                   std::to_string(_points.back().second) + "\n";
+        return frame;
     }
     // The device's back key right after the last frame run.
     void BackKey() { script_ += std::to_string(frames_ + 1) + " key escape\n"; }

@@ -110,6 +110,32 @@ TEST(PrizeReveal, RevealsWhenATenthIsLeftAndNeverGoesBack) {
     EXPECT_EQ(p.grid.hiddenPixels, 10) << "a revealed prize stops counting";
 }
 
+// The rasteriser hands a prize whole rows; it stops at the same write a cell-by-cell count
+// does and leaves the same cells hidden.
+TEST(PrizeReveal, RowsRevealAtTheSameWriteAsSingleTexels) {
+    for (const Vec2 to : {Vec2{18, 12}, Vec2{12, 18}, Vec2{17, 17}}) {
+        CardFixture byRow, byTexel;
+        auto texture = std::make_shared<lark::Texture>(20, 20, Color32{255, 255, 255, 255});
+        Rasteriser r(texture);
+        r.Subscribe(byRow.prize, byRow.prize->grid.Area());
+        float half = 1;
+        for (int pass = 0; pass < 8 && !byRow.prize->IsRevealed; ++pass, half += 1.5f) {
+            struct Relay : IPixelListener {
+                UI_ScratchieObject* to;
+                void CheckPixel(int _x, int _y) override { to->CheckPixel(_x, _y); }
+            } relay;
+            relay.to = byTexel.prize;
+            r.Subscribe(&relay);
+            PaintBand(r, StartEdge({3, 3}, to, half), {3, 3}, to, half, {0, 0, 0, 0});
+            r.Unsubscribe(&relay);
+            EXPECT_EQ(byRow.prize->IsRevealed, byTexel.prize->IsRevealed);
+            EXPECT_EQ(byRow.prize->grid.hiddenPixels, byTexel.prize->grid.hiddenPixels);
+            EXPECT_EQ(byRow.prize->grid.pixelStates, byTexel.prize->grid.pixelStates);
+        }
+        EXPECT_TRUE(byRow.prize->IsRevealed) << "the bands never uncovered the prize";
+    }
+}
+
 TEST(PrizeReveal, APrizeWithNothingToSeeIsNeverRevealedByScratching) {
     CardFixture f;
     f.prize->Init(f.card.GetComponent<ScratchieDefinition>(), {}, {1, RewardType::Hints, 1},

@@ -1,0 +1,198 @@
+// The scratch-card round through the game binary: the third level of a fresh install carries
+// a ticket that the character collects on its way, and Next then opens the card; scratching
+// uncovers prizes that pay exactly what they show into the saved coins and hints, a prize left
+// under the foil is shown missed when the time is up, the advert offer doubles everything or
+// collects the missed ones, and the game goes on with the next level. A different level
+// started meanwhile clears a collected ticket.
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "tests/app/AppRunner.h"
+
+namespace larkmoor_test {
+namespace {
+
+using nlohmann::json;
+
+// A finger zigzagging over a prize's rectangle (screen pixels), rows a few pixels apart and
+// moves of 4 pixels: each move is more than the foil's minimum step at the test's screen size.
+std::vector<std::pair<float, float>> Zigzag(const json& _rect) {
+    const float x = _rect[0].get<float>(), y = _rect[1].get<float>();
+    const float w = _rect[2].get<float>(), h = _rect[3].get<float>();
+    std::vector<std::pair<float, float>> points;
+    constexpr int kRows = 9;
+    for (int k = 0; k <= kRows; ++k) {
+        const float row = y + h * k / kRows;
+        const int n = static_cast<int>((w + 8) / 4) + 1;
+        for (int i = 0; i < n; ++i) {
+            const float across = x - 4 + 4.0f * (k % 2 ? n - 1 - i : i);
+            points.emplace_back(across, row);
+        }
+    }
+    return points;
+}
+
+// Scratches the prizes of these indices, one stroke each; returns the frame after the last.
+int ScratchPrizes(Session& _s, const json& _report, const std::vector<int>& _which) {
+    int frame = _s.frames() + 1;
+    for (int i : _which) frame = _s.Drag(Zigzag(_report["scratchie"]["prizes"][i]["rect"]), frame) + 2;
+    return frame;
+}
+
+struct Totals {
+    int coins = 0, hints = 0;
+};
+Totals Rewards(const json& _report, bool _revealedOnly) {
+    Totals t;
+    for (const json& p : _report["scratchie"]["prizes"]) {
+        if (_revealedOnly && !p["revealed"].get<bool>()) continue;
+        (p["type"] == "Coins" ? t.coins : t.hints) += p["quantity"].get<int>();
+    }
+    return t;
+}
+
+int Event(const json& _report, const std::string& _prefix) {
+    int n = 0;
+    for (const auto& [name, count] : _report["analytics"]["events"].items())
+        if (name.rfind(_prefix, 0) == 0) n += count.get<int>();
+    return n;
+}
+
+// Plays the first three levels of a fresh install with their hints; the report of the third
+// one's end-of-round screen.
+json ThroughTheThirdLevel(Session& _s) {
+    _s.Run(60);
+    EXPECT_TRUE(_s.Tap("MainMenu"));
+    json r = _s.Run(1000);
+    EXPECT_EQ(r["level"]["template"], "levels/s0_b0_l0.json");
+    EXPECT_FALSE(r["round"]["scratchieTicketCollected"].get<bool>()) << "the first level has no ticket";
+    EXPECT_TRUE(_s.Tap("Next"));
+    r = _s.Run(1900);
+    EXPECT_TRUE(r["level"]["goalReached"].get<bool>());
+    EXPECT_FALSE(r["round"]["scratchieTicketCollected"].get<bool>()) << "the second level has no ticket";
+    EXPECT_TRUE(_s.Tap("Next"));
+    r = _s.Run(2800);
+    EXPECT_EQ(r["level"]["template"], "levels/s0_b0_l2.json");
+    EXPECT_TRUE(r["level"]["goalReached"].get<bool>());
+    return r;
+}
+
+TEST(ScratchiePlay, TheThirdLevelsTicketOpensTheCardWhosePrizesPayIntoTheSave) {
+    Session s("scratchie_ticket", "--draw-hints");
+    json r = ThroughTheThirdLevel(s);
+    ASSERT_TRUE(r["round"]["scratchieTicketCollected"].get<bool>()) << "the character passed the ticket by";
+    EXPECT_EQ(Event(r, "ScratchieSpawned:2"), 1);
+    EXPECT_EQ(Event(r, "ScratchieCollected:2"), 1);
+
+    ASSERT_TRUE(s.Tap("Next"));
+    r = s.Run(2900);
+    ASSERT_TRUE(Showing(r, "Scratchie"));
+    ASSERT_EQ(r["scratchie"]["phase"], "Waiting");
+    ASSERT_EQ(r["scratchie"]["prizes"].size(), 4u);
+    EXPECT_FALSE(r["round"]["scratchieTicketCollected"].get<bool>()) << "the round uses the ticket up";
+    EXPECT_EQ(r["scratchie"]["timerText"], "10");
+    EXPECT_FALSE(r["scratchie"]["timerShown"].get<bool>()) << "the timer waits for the first scratch";
+    const int coins = r["core"]["coins"].get<int>(), hints = r["core"]["hints"].get<int>();
+    const Totals prizes = Rewards(r, false);
+
+    const int scratched = ScratchPrizes(s, r, {0, 1, 2, 3});
+    r = s.Run(scratched + 10);
+    for (const json& p : r["scratchie"]["prizes"]) EXPECT_TRUE(p["revealed"].get<bool>()) << p.dump();
+    EXPECT_EQ(r["scratchie"]["found"], "4/4");
+    EXPECT_GT(r["scratchie"]["timeLeft"].get<float>(), 0) << "four prizes take longer than the time allowed";
+    EXPECT_EQ(r["core"]["coins"], coins) << "paid before the foil has gone";
+
+    // The foil fades, the prizes fly to the bar one by one, then the offer to double them.
+    r = s.Run(scratched + 450);
+    ASSERT_EQ(r["scratchie"]["phase"], "Offer") << r["scratchie"].dump();
+    EXPECT_TRUE(r["scratchie"]["offer"]["double"].get<bool>());
+    EXPECT_FALSE(r["scratchie"]["offer"]["unlockAll"].get<bool>());
+    EXPECT_EQ(r["core"]["hints"], hints + prizes.hints);
+
+    ASSERT_TRUE(s.Tap("ScratchieNext"));
+    r = s.Run(s.frames() + 200);
+    EXPECT_TRUE(Showing(r, "HUD"));
+    EXPECT_FALSE(Showing(r, "Scratchie"));
+    EXPECT_EQ(r["level"]["template"], "levels/s0_b0_l3.json") << "the game goes on with the next level";
+    EXPECT_EQ(r["core"]["coins"], coins + prizes.coins) << "the coins are settled to the prizes' sum";
+    EXPECT_EQ(r["core"]["hints"], hints + prizes.hints);
+    EXPECT_EQ(Event(r, "ScratchieFinish:"), 1);
+    EXPECT_EQ(r["scratchie"]["phase"], "Idle");
+    EXPECT_EQ(r["scratchie"]["card"], nullptr);
+}
+
+// Opened straight from the command line: three prizes scratched, the time runs out on the
+// fourth, which stays marked missed; the advert then collects it too.
+TEST(ScratchiePlay, APrizeLeftUnderTheFoilIsShownMissedAndTheAdvertCollectsIt) {
+    Session s("scratchie_missed", "--screen Scratchie");
+    json r = s.Run(30);
+    ASSERT_EQ(r["scratchie"]["prizes"].size(), 4u);
+    const int coins = r["core"]["coins"].get<int>(), hints = r["core"]["hints"].get<int>();
+    const Totals all = Rewards(r, false);
+    const int scratched = ScratchPrizes(s, r, {0, 1, 2});
+    r = s.Run(scratched + 10);
+    ASSERT_EQ(r["scratchie"]["found"], "3/4");
+    EXPECT_EQ(r["scratchie"]["phase"], "Scratching") << "the card completed before its time was up";
+    const Totals found = Rewards(r, true);
+
+    r = s.Run(1150);
+    ASSERT_EQ(r["scratchie"]["phase"], "Offer") << r["scratchie"].dump();
+    EXPECT_EQ(r["scratchie"]["timerText"].get<std::string>().empty(), false);
+    EXPECT_FALSE(r["scratchie"]["prizes"][3]["revealed"].get<bool>());
+    int missedShown = 0, foundShown = 0;
+    for (const json& m : r["scratchie"]["markers"]) {
+        if (!m["shown"].get<bool>()) continue;
+        (m["collected"].get<bool>() ? foundShown : missedShown) += 1;
+    }
+    EXPECT_EQ(missedShown, 1) << r["scratchie"]["markers"].dump();
+    EXPECT_EQ(foundShown, 0) << "the found prizes' markers go once they have paid";
+    EXPECT_TRUE(r["scratchie"]["offer"]["unlockAll"].get<bool>());
+    EXPECT_FALSE(r["scratchie"]["offer"]["double"].get<bool>());
+    EXPECT_EQ(r["core"]["hints"], hints + found.hints);
+
+    ASSERT_TRUE(s.Tap("WatchAd"));
+    r = s.Run(s.frames() + 300);
+    EXPECT_EQ(Event(r, "ScratchieRewardAll"), 1);
+    EXPECT_TRUE(Showing(r, "HUD")) << "the round did not end after the advert's prizes flew";
+    EXPECT_EQ(r["core"]["coins"], coins + all.coins);
+    EXPECT_EQ(r["core"]["hints"], hints + all.hints);
+}
+
+TEST(ScratchiePlay, TheAdvertDoublesACardFoundInFull) {
+    Session s("scratchie_double", "--screen Scratchie");
+    json r = s.Run(30);
+    const int coins = r["core"]["coins"].get<int>(), hints = r["core"]["hints"].get<int>();
+    const Totals all = Rewards(r, false);
+    const int scratched = ScratchPrizes(s, r, {0, 1, 2, 3});
+    r = s.Run(scratched + 450);
+    ASSERT_EQ(r["scratchie"]["phase"], "Offer") << r["scratchie"].dump();
+    ASSERT_TRUE(r["scratchie"]["offer"]["double"].get<bool>());
+    ASSERT_TRUE(s.Tap("WatchAd"));
+    r = s.Run(s.frames() + 400);
+    EXPECT_EQ(Event(r, "ScratchieDouble"), 1);
+    EXPECT_TRUE(Showing(r, "HUD"));
+    EXPECT_EQ(r["core"]["coins"], coins + 2 * all.coins);
+    EXPECT_EQ(r["core"]["hints"], hints + 2 * all.hints);
+}
+
+// The ticket belongs to the level it was found in: leaving for the hub and starting the next
+// level from there clears it, and that level's end leads on without a card.
+TEST(ScratchiePlay, ADifferentLevelStartedMeanwhileClearsTheTicket) {
+    Session s("scratchie_cleared", "--draw-hints");
+    json r = ThroughTheThirdLevel(s);
+    ASSERT_TRUE(r["round"]["scratchieTicketCollected"].get<bool>());
+    ASSERT_TRUE(s.Tap("Home"));
+    r = s.Run(2900);
+    ASSERT_TRUE(Showing(r, "GameSelect"));
+    ASSERT_TRUE(s.Tap("QuickPlay"));
+    r = s.Run(3050);
+    EXPECT_EQ(r["level"]["template"], "levels/s0_b0_l3.json");
+    EXPECT_FALSE(r["round"]["scratchieTicketCollected"].get<bool>());
+    EXPECT_EQ(r["scratchie"]["rounds"], 0);
+}
+
+}  // namespace
+}  // namespace larkmoor_test
