@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SingleInstance.h"
@@ -18,6 +17,7 @@
 #include "game/foundation/Pooling.h"
 #include "game/level/LevelHooks.h"
 #include "game/scratchie/ScratchieMask.h"
+#include "game/scratchie/ScratchieSound.h"
 #include "game/scratchie/UI_ScratchieObject.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -28,12 +28,8 @@ namespace Larkmoor {
 
 namespace {
 
-void Play(const char* _name) {
-    if (auto* audio = lark::AudioPlayer::Current()) audio->Play(_name);
-}
-void Stop(const char* _name) {
-    if (auto* audio = lark::AudioPlayer::Current()) audio->Stop(_name);
-}
+using scratchie_sound::Play;
+using scratchie_sound::Stop;
 
 PanelManager* Panels() {
     return PanelManager::Instance;
@@ -70,6 +66,17 @@ lark::Vec2 CentreIn(const lark::GameObject* _object, const lark::GameObject* _fr
     lark::Vec2 c = rt->rect().center();
     if (frame) c = c - lark::Vec2{frame->rect().x, frame->rect().y};
     return c;
+}
+
+// The same from the screen rectangles, for objects under different scales (the card grows on
+// landscape screens; the currency bar does not).
+lark::Vec2 ScreenCentreIn(const lark::GameObject* _object, const lark::GameObject* _frame) {
+    auto* rt = _object ? _object->GetComponent<lark::RectTransform>() : nullptr;
+    auto* frame = _frame ? _frame->GetComponent<lark::RectTransform>() : nullptr;
+    if (!rt || !frame || !rt->laidOut() || !frame->laidOut()) return CentreIn(_object, _frame);
+    const lark::Vec2 c = rt->screenRect().center();
+    const lark::Vec2 scale = frame->screenScale();
+    return {(c.x - frame->screenRect().x) / scale.x, (c.y - frame->screenRect().y) / scale.y};
 }
 
 }  // namespace
@@ -359,13 +366,13 @@ void PNL_Scratchie::CoinFlyout(RewardDefinition _reward, lark::GameObject* _orig
     if (!prefab) return;
     lark::GameObject* layer = bar->flyoutContainer;
     const auto* layerRt = layer->GetComponent<lark::RectTransform>();
-    const lark::Vec2 origin = CentreIn(_origin, layer);
+    const lark::Vec2 origin = ScreenCentreIn(_origin, layer);
     const float stray = lark::Random::Global().Range(flyoutMinStrayY, flyoutMaxStrayY);
     const float middle = layerRt ? layerRt->rect().height * 0.5f : 0;
     // Away from the bar first: down from the upper half, up from the lower.
     const float strayY = origin.y < middle ? stray : -stray;
     const lark::Vec2 target =
-        CentreIn(_reward.type == RewardType::Hints ? bar->hintIcon : bar->coinIcon, layer);
+        ScreenCentreIn(_reward.type == RewardType::Hints ? bar->hintIcon : bar->coinIcon, layer);
     PooledObject* icon = Pooling::Spawn(prefab, layer);
     if (!icon) return;
     icon->gameObject()->SetActive(true);
@@ -378,7 +385,7 @@ void PNL_Scratchie::CoinFlyout(RewardDefinition _reward, lark::GameObject* _orig
         flyoutFlyDuration,
         [iconRt, _origin, layer, strayY, target](float _t) {
             if (!iconRt) return;
-            const lark::Vec2 from = CentreIn(_origin, layer);
+            const lark::Vec2 from = ScreenCentreIn(_origin, layer);
             const lark::Vec2 strayed{from.x, from.y + strayY};
             const lark::Vec2 a = lark::Vec2::Lerp(from, strayed, _t);
             const lark::Vec2 b = lark::Vec2::Lerp(strayed, target, _t);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -10,18 +9,15 @@
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/EdUtils.h"
 #include "game/scratchie/PNL_Scratchie.h"
+#include "game/scratchie/ScratchieSound.h"
 #include "game/scratchie/ScratchieTypes.h"
 
 namespace Larkmoor {
 
 namespace {
 
-void Play(const char* _name) {
-    if (auto* audio = lark::AudioPlayer::Current()) audio->Play(_name);
-}
-void Stop(const char* _name) {
-    if (auto* audio = lark::AudioPlayer::Current()) audio->Stop(_name);
-}
+using scratchie_sound::Play;
+using scratchie_sound::Stop;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/UISystem.h"
 #include "game/foundation/Pooling.h"
 #include "game/rewards/PNL_EOR.h"
 #include "game/scratchie/PNL_Scratchie.h"
@@ -93,6 +94,21 @@ public:
         const Vec2 hand{std::sin(a), -std::cos(a)};
         _c.renderer->DrawLine(c, c + hand * (radius * 0.62f), 8 * px, fade(accent));
         _c.renderer->FillCircle(c, 9 * px, fade(ink));
+    }
+};
+
+// Grows the card on landscape screens, where the canvas is taller in units; the card keeps its
+// units (the foil's texels follow them).
+class LandscapeScale : public lark::Component {
+    LARK_COMPONENT(LandscapeScale)
+public:
+    float scale = 1.6f;
+    void Update() override {
+        const lark::UISystem* ui = lark::UISystem::Current();
+        if (!ui) return;
+        const Vec2 screen = ui->ScreenSize();
+        const float want = screen.x > screen.y ? scale : 1.0f;
+        if (transform().localScale().x != want) transform().SetLocalScale({want, want, 1});
     }
 };
 
@@ -232,7 +248,7 @@ GameObject* BuildMarker(MenuKit& _k, GameObject* _parent) {
     Put(missed, Inset(20, 20, 20, 20));
     MenuLocText* missedText =
         _k.LocLabel(missed, "Text", "ScratchieMissed", lark::FontRole::Display, 40, s.card);
-    Put(missedText->gameObject(), At({0.5f, 1}, {0, -6}, {240, 60}));
+    Put(missedText->gameObject(), At({0.5f, 0}, {0, -34}, {260, 60}));
     missedText->gameObject()->AddComponent<lark::UIOutline>()->width = 4;
     marker->collectedObject = collected;
     marker->missedObject = missed;
@@ -257,7 +273,7 @@ GameObject* BuildFlyout(MenuKit& _k, GameObject* _parent, const char* _name, Men
 
 GameObject* BuildBurst(MenuKit& _k, GameObject* _parent) {
     GameObject* o = _k.Node(_parent, "RevealBurst");
-    PlaceRect(*R(o), {0, 0}, {0, 0}, {art::kPrizeSize / 2, art::kPrizeSize / 2}, {260, 260}, {0.5f, 0.5f});
+    PlaceRect(*R(o), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {260, 260}, {0.5f, 0.5f});
     o->AddComponent<SparkleBurst>();
     o->AddComponent<PooledObject>();
     return o;
@@ -339,14 +355,15 @@ PNL_Scratchie* BuildScratchie(lark::Scene& _scene, GameObject* _canvas) {
     screen->flyoutMaxStrayY = 160;
 
     MenuLocText* title = k.LocLabel(o, "Title", "ScratchCard", lark::FontRole::Display, s.titleSize, s.ink);
-    Adapt(title->gameObject(), At({0.5f, 0}, {0, 400}, {960, 110}), At({0.5f, 0}, {-250, 200}, {900, 100}));
+    Adapt(title->gameObject(), At({0.5f, 0}, {0, 400}, {960, 110}), At({0.5f, 0}, {-350, 200}, {900, 100}));
     MenuLocText* prompt = k.LocLabel(o, "Prompt", "ScratchToReveal", lark::FontRole::Body, s.bodySize, s.ink);
-    Adapt(prompt->gameObject(), At({0.5f, 0}, {0, 510}, {960, 80}), At({0.5f, 0}, {-250, 300}, {900, 70}));
+    Adapt(prompt->gameObject(), At({0.5f, 0}, {0, 510}, {960, 80}), At({0.5f, 0}, {-350, 300}, {900, 70}));
 
     // The card, its foil and the markers share one box of card units.
     GameObject* area = k.Node(o, "CardArea");
     Adapt(area, At({0.5f, 0.5f}, {0, -80}, {art::kCardWidth, art::kCardHeight}),
-          At({0.5f, 0.5f}, {-250, 80}, {art::kCardWidth, art::kCardHeight}));
+          At({0.5f, 0.5f}, {-350, 100}, {art::kCardWidth, art::kCardHeight}));
+    area->AddComponent<LandscapeScale>();
     screen->scratchieHolder = k.Node(area, "Holder");
     GameObject* foil = k.Node(area, "Foil");
     TopLeft(foil, {0, 0}, {art::kCardWidth, art::kCardHeight});
@@ -360,7 +377,7 @@ PNL_Scratchie* BuildScratchie(lark::Scene& _scene, GameObject* _canvas) {
 
     // The timer and the prizes found: above the card's right corner, or beside it.
     GameObject* status = k.Node(o, "Status");
-    Adapt(status, At({0.5f, 0.5f}, {0, 330}, {960, 150}), At({0.5f, 0.5f}, {630, -160}, {320, 330}));
+    Adapt(status, At({0.5f, 0.5f}, {0, 330}, {960, 150}), At({0.5f, 0.5f}, {800, -200}, {320, 330}));
     GameObject* timer = k.Node(status, "Timer");
     Adapt(timer, At({1, 0.5f}, {-20, 0}, {300, 140}), At({0.5f, 0}, {0, 0}, {300, 140}));
     GameObject* dial = k.Node(timer, "Dial");
@@ -383,7 +400,7 @@ PNL_Scratchie* BuildScratchie(lark::Scene& _scene, GameObject* _canvas) {
     // The advert offer and the way on.
     GameObject* buttons = k.Node(o, "Buttons");
     Adapt(buttons, {{0, 1}, {1, 1}, {0, -140}, {-120, 2 * s.buttonHeight + 40}, {0.5f, 1}},
-          {{0.5f, 1}, {0.5f, 1}, {630, -60}, {560, 2 * s.buttonHeight + 40}, {0.5f, 1}});
+          {{0.5f, 1}, {0.5f, 1}, {800, -300}, {620, 2 * s.buttonHeight + 40}, {0.5f, 1}});
     lark::UIButton* watch = k.Button(buttons, "WatchAd", s.coin);
     Put(watch->gameObject(), Band({0, 0}, {1, 0.5f}, 10));
     watch->AddListener([screen] { screen->BtnWatchAd(); });

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioPlayer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Animator.h"
@@ -12,6 +11,7 @@
 #include "game/foundation/Pooling.h"
 #include "game/scratchie/PNL_Scratchie.h"
 #include "game/scratchie/ScratchieMask.h"
+#include "game/scratchie/ScratchieSound.h"
 
 namespace Larkmoor {
 
@@ -177,7 +177,7 @@ void UI_ScratchieObject::Reveal() {
                 if (grid.At(i, j) == PixelState::Revealed) debugTex->SetPixel(i, j, {40, 80, 230, 200});
         return;
     }
-    if (auto* audio = lark::AudioPlayer::Current()) audio->Play("UI_EOR_Stars_Seq_03");
+    scratchie_sound::Play("UI_EOR_Stars_Seq_03");
     if (anim) anim->Play("On", 0, 0);
     const lark::GameObject* burst = PNL_Scratchie::Inst ? PNL_Scratchie::Inst->revealPfx : nullptr;
     if (!burst) return;

@@ -119,6 +119,7 @@ TEST(ScratchiePlay, TheThirdLevelsTicketOpensTheCardWhosePrizesPayIntoTheSave) {
     EXPECT_EQ(r["level"]["template"], "levels/s0_b0_l3.json") << "the game goes on with the next level";
     EXPECT_EQ(r["core"]["coins"], coins + prizes.coins) << "the coins are settled to the prizes' sum";
     EXPECT_EQ(r["core"]["hints"], hints + prizes.hints);
+    EXPECT_EQ(Event(r, "ScratchieStart:"), 1) << "one card dealt for one ticket";
     EXPECT_EQ(Event(r, "ScratchieFinish:"), 1);
     EXPECT_EQ(r["scratchie"]["phase"], "Idle");
     EXPECT_EQ(r["scratchie"]["card"], nullptr);
