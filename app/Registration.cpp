@@ -16,7 +16,7 @@
 #include "game/notifications/LocalNotificationsManager.h"
 #include "game/rewards/EorScreen.h"
 #include "game/round/RoundSetup.h"
-#include "game/scratchie/ScratchiePickup.h"
+#include "game/scratchie/ScratchieRegistration.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/UiSetup.h"
 

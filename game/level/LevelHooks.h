@@ -33,6 +33,8 @@ public:
     virtual void SetCountdownText(std::string_view _text) { (void)_text; }
     virtual void SetHintNotification(bool _notify) { (void)_notify; }
     virtual void ClearEraserFtue() {}
+    // A scratch-card ticket collected at a world point flies to the ticket display.
+    virtual void TicketFlyout(lark::Vec3 _from) { (void)_from; }
     // The HUD screen off at once (a death cutscene plays full screen).
     virtual void DisableInstantly() {}
 

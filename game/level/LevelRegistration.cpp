@@ -10,6 +10,7 @@
 #include "game/level/LevelAreas.h"
 #include "game/level/LevelSegment.h"
 #include "game/level/Player.h"
+#include "game/level/ScratchiePickup.h"
 #include "game/level/TimedDestroy.h"
 
 namespace Larkmoor {
@@ -24,6 +25,7 @@ void NameGameLayers() {
 void RegisterLevelComponents(lark::ComponentRegistry& _registry) {
     _registry.Register<LevelSegment>();
     _registry.Register<GoalArea>();
+    _registry.Register<ScratchiePickup>();
     _registry.Register<TriggerArea>();
     _registry.Register<TimedDestroy>();
     _registry.Register<Player>();

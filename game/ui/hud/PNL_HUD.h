@@ -106,6 +106,7 @@ public:
     void ClearEraserFtue() override;
     void StartEraserFtue(EraserFtue& _zone) override;
     void ScratchieFlyout(lark::Vec3 _origin);
+    void TicketFlyout(lark::Vec3 _from) override { ScratchieFlyout(_from); }
 
     void SetCountdownVisible(bool _visible) override;
     void SetCountdownText(std::string_view _text) override;

@@ -6,10 +6,6 @@
 #include "engine/scene/Component.h"
 #include "game/level/LevelParts.h"
 
-namespace lark {
-class ComponentRegistry;
-}
-
 namespace Larkmoor {
 
 class ScratchiePickup : public lark::Component, public ILevelScratchiePickup {
@@ -21,8 +17,5 @@ public:
     void OnTriggerEnter2D(lark::Collider2D* _other) override;
     void Collect();
 };
-
-// The ticket and the round's types, for content files.
-void RegisterScratchieComponents(lark::ComponentRegistry& _registry);
 
 }  // namespace Larkmoor
