@@ -18,6 +18,7 @@
 #include "game/pencils/PencilShop.h"
 #include "game/ui/menus/MenuKit.h"
 #include "game/ui/menus/MenuPlacement.h"
+#include "game/ui/menus/MenuServices.h"
 #include "game/ui/panels/Nav.h"
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/PanelBuilder.h"
@@ -72,6 +73,18 @@ nlohmann::json PencilsSection() {
     return j;
 }
 
+// The free pen's button on the navigation bar, its popup from the hub's play button, and its
+// claim from the free-pen popup.
+void HookFreePen() {
+    PNL_Nav::hooks.freePenTimerRunning = [] { return FreePens::Inst && FreePens::Inst->TimerRunning(); };
+    MenuServices& services = MenuServices::Get();
+    services.freePenWantsPopup = [] { return FreePens::Inst && FreePens::Inst->ShouldShowPopupOnStart(); };
+    services.markFreePenPopupShown = [] { FreePens::SetCurrentPenPopupShown(true); };
+    services.claimFreePen = [] {
+        if (FreePens::Inst) FreePens::Inst->ClaimFreePen();
+    };
+}
+
 // The equipped pencil rides the pointer in play (the drawing shows the grey one until told).
 void HookEquippedPencil() {
     Game::spawnEquippedPencil = [](const PencilDefinition& _p) {
@@ -85,6 +98,7 @@ void HookEquippedPencil() {
 
 PNL_PencilSelect* BuildPencilSelect(lark::Scene& _scene, GameObject* _canvas) {
     HookEquippedPencil();
+    HookFreePen();
     if (Game* game = Game::Inst; game && !game->gameObject()->GetComponent<FreePens>())
         game->gameObject()->AddComponent<FreePens>();
     lark::Report::SetSection("pencils", PencilsSection);

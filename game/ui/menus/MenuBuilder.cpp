@@ -985,6 +985,15 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     terms->AddListener([screen] { screen->BtnTermsOfService(); });
     SettingsRow(_k, colB, "Credits", "Credits", MenuIconKind::Star, s.neutral, nullptr, true)
         ->AddListener([screen] { screen->BtnCredits(); });
+    // The notification opt-in and the feedback question, each a popup of the popups screen.
+    auto popupRow = [&](const char* _name, const char* _key, MenuIconKind _icon, PopupIDs _popup) {
+        lark::UIButton* b = SettingsRow(_k, colB, _name, _key, _icon, s.neutral, nullptr, true);
+        auto* notifier = b->gameObject()->AddComponent<PopupWindowNotifier>();
+        notifier->popupID = _popup;
+        b->AddListener([notifier] { notifier->ShowPopup(); });
+    };
+    popupRow("Notifications", "Notifications", MenuIconKind::Calendar, PopupIDs::Notifications);
+    popupRow("Feedback", "SendFeedback", MenuIconKind::Pencil, PopupIDs::Feedback);
     lark::UIText* version =
         _k.Label(card, "Version", std::string("v") + LARKMOOR_VERSION, FontRole::Body, 30, s.ink);
     Put(version->gameObject(), {{0, 1}, {1, 1}, {0, -12}, {-100, 44}, {0.5f, 1}});

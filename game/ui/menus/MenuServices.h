@@ -29,6 +29,15 @@ struct MenuServices {
     std::function<bool()> freePenWantsPopup;
     std::function<void()> markFreePenPopupShown;
 
+    // The reward offers: a coin boost starts now, the free pen is claimed (and equipped), the
+    // rating prompt is asked for (false when it cannot show). registerNotifications is the
+    // opt-in popup's "yes": the notifications manager registers for local notifications and
+    // starts the push service. Unset: the offer does nothing.
+    std::function<void()> startCoinBoost;
+    std::function<void()> claimFreePen;
+    std::function<bool()> showRatePrompt;
+    std::function<void()> registerNotifications;
+
     // Ends the game (the quit confirmation).
     std::function<void()> quit;
 
