@@ -923,7 +923,7 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     auto* dim = o->AddComponent<lark::UIImage>();
     dim->color = {s.ink.r, s.ink.g, s.ink.b, 0.55f};
     GameObject* card = _k.Card(o, "Card", s.paper, 60);
-    Adapt(card, At({0.5f, 0.5f}, {0, 40}, {940, 1480}), At({0.5f, 0.5f}, {0, 20}, {1640, 900}));
+    Adapt(card, At({0.5f, 0.5f}, {0, 40}, {940, 1760}), At({0.5f, 0.5f}, {0, 20}, {1640, 1200}));
     MenuLocText* title = _k.LocLabel(card, "Title", "Settings", FontRole::Display, s.titleSize, s.ink);
     Put(title->gameObject(), {{0, 0}, {1, 0}, {0, 40}, {-380, 120}, {0.5f, 0}});  // clear of the close button
     lark::UIButton* close = _k.IconButton(card, "Close", MenuIconKind::Close, s.badge);
@@ -932,11 +932,11 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
 
     GameObject* colA = _k.Node(card, "Audio");
     GameObject* colB = _k.Node(card, "Links");
-    Adapt(colA, Band({0.05f, 0.13f}, {0.95f, 0.56f}), Band({0.04f, 0.2f}, {0.49f, 0.96f}));
-    Adapt(colB, Band({0.05f, 0.57f}, {0.95f, 0.97f}), Band({0.51f, 0.2f}, {0.96f, 0.96f}));
+    Adapt(colA, Band({0.05f, 0.115f}, {0.95f, 0.445f}), Band({0.04f, 0.15f}, {0.49f, 0.96f}));
+    Adapt(colB, Band({0.05f, 0.45f}, {0.95f, 0.97f}), Band({0.51f, 0.15f}, {0.96f, 0.96f}));
     for (GameObject* col : {colA, colB}) {
         auto* v = col->AddComponent<lark::VerticalLayoutGroup>();
-        v->spacing = 28;
+        v->spacing = 20;
         v->controlChildWidth = true;
         v->childAlignment = {0.5f, 0};
     }
