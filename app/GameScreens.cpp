@@ -229,6 +229,7 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
     MenuKit kit(scene, MenuStyle::Current());
     BuildPopupLayouts(kit, popupPanel->gameObject(), *popups);
     BuildOffers(scene, popupPanel->gameObject());
+    PlaceFreePenPicture(popupPanel->gameObject());
     BuildAdUnavailableOverlay(scene, popupPanel->gameObject());
     root->GetComponent<PanelManager>()->popupController = popups;
     BuildScreenFader(scene, root);

@@ -111,6 +111,17 @@ void MenuEntry::Fields(lark::FieldVisitor& _v) {
     _v.Object("comingSoonLabel", comingSoonLabel);
 }
 
+void FreePenEntry::Update() {
+    const MenuServices& services = MenuServices::Get();
+    const bool open = services.freePenTimerRunning && services.freePenTimerRunning();
+    if (open == open_ && shown_) return;
+    shown_ = true;
+    open_ = open;
+    SetActive(timer, open);
+    SetActive(comingSoonLabel, !open);
+    if (auto* b = GetComponent<lark::UIButton>()) b->interactable = open;
+}
+
 // --- glue --------------------------------------------------------------------------------------------
 
 void MenuGlue::Awake() {
@@ -537,11 +548,35 @@ void BuildGameSelect(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) 
         MenuLocText* soon =
             _k.LocLabel(b->gameObject(), "ComingSoon", "ComingSoon", FontRole::Body, 32, s.ink);
         Put(soon->gameObject(), Band({0.4f, 0.5f}, {0.97f, 0.94f}));
-        auto* entry = b->gameObject()->AddComponent<MenuEntry>();
-        // The free pen and the coin boost are popups of their own parts: coming soon here.
-        entry->target = e.target == PanelID::Popups ? static_cast<PanelID>(-1) : e.target;
-        entry->comingSoonLabel = soon->gameObject();
-        b->AddListener([entry] { entry->Open(); });
+        if (e.target != PanelID::Popups) {
+            auto* entry = b->gameObject()->AddComponent<MenuEntry>();
+            entry->target = e.target;
+            entry->comingSoonLabel = soon->gameObject();
+            b->AddListener([entry] { entry->Open(); });
+            continue;
+        }
+        // The offers: their popup, and under the name the time the offer has left.
+        lark::UIText* timer = _k.Label(b->gameObject(), "Timer", "", FontRole::Display, 36, s.ink);
+        Put(timer->gameObject(), Band({0.4f, 0.5f}, {0.97f, 0.94f}));
+        auto* notifier = b->gameObject()->AddComponent<PopupWindowNotifier>();
+        b->AddListener([notifier] { notifier->ShowPopup(); });
+        if (std::string_view(e.name) == "CoinBoost") {
+            notifier->popupID = PopupIDs::CoinBoost;
+            timer->gameObject()->AddComponent<TimeField>()->type = TimeFieldDataField::CoinBoostTimer;
+            // While a boost runs its clock shows; otherwise the offer itself.
+            soon->SetKey("WatchVideo");
+            auto* sw = b->gameObject()->AddComponent<EnableSwitch>();
+            sw->type = EnableSwitchDataField::CoinBoostActive;
+            sw->enabledStateObjects = {timer->gameObject()};
+            sw->disabledStateObjects = {soon->gameObject()};
+            timer->gameObject()->SetActive(false);
+        } else {
+            notifier->popupID = PopupIDs::FreePen;
+            timer->gameObject()->AddComponent<TimeField>()->type = TimeFieldDataField::FreePenTimer;
+            auto* offer = b->gameObject()->AddComponent<FreePenEntry>();
+            offer->timer = timer->gameObject();
+            offer->comingSoonLabel = soon->gameObject();
+        }
     }
     screen->mainAnim = grid;
 }

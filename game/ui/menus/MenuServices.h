@@ -25,8 +25,10 @@ struct MenuServices {
     std::function<void(int season, int sketchbook, int level)> startQuickPlay;
     std::function<void(int level)> startRound;
 
-    // The free pen asks for its popup at start, and is told when it was queued.
+    // The free pen asks for its popup at start, and is told when it was queued; whether a pen
+    // can be claimed now.
     std::function<bool()> freePenWantsPopup;
+    std::function<bool()> freePenTimerRunning;
     std::function<void()> markFreePenPopupShown;
 
     // The reward offers: a coin boost starts now, the free pen is claimed (and equipped), the

@@ -382,7 +382,8 @@ void BuildPopupLayouts(MenuKit& _k, GameObject* _panel, PopupWindowUI& _queue) {
          MenuIconKind::Pencil,
          s.badge,
          {{"WatchVideo", "WatchVideo", true, freePen, false}},
-         {}},
+         {},
+         "FreePen"},  // the pen's own name once the pencils are placed
         {PopupIDs::Notifications,
          "Notifications",
          "Notifications",
