@@ -199,5 +199,37 @@ TEST(OffersPlay, FeedbackAnswersAreSentAndThanked) {
     }
 }
 
+// The rating prompt comes once, when a round ends on a level from the tunable RateMeLevel on
+// (8, the ninth level, 0:1:3) and an advert could be shown; "yes" opens the game's store page.
+TEST(OffersPlay, RatingPromptComesOnceFromItsLevelOn) {
+    struct Case {
+        const char* name;
+        const char* args;
+        bool prompted;
+    };
+    for (const Case& c : {Case{"ninth", "--level 0:1:3", true}, Case{"eighth", "--level 0:1:2", false},
+                          Case{"no_adverts", "--level 0:1:3 --ads none", false}}) {
+        Session s(std::string("offers_rate_") + c.name, std::string(c.args) + " --draw-hint");
+        auto r = s.Run(1100);
+        ASSERT_TRUE(r["level"]["goalReached"]) << c.name;
+        ASSERT_EQ(r["round"]["eorPhase"], "Finished") << c.name;
+        EXPECT_EQ(r["offers"]["rateMeShown"], c.prompted) << c.name;
+        EXPECT_EQ(PopupShowing(r), c.prompted) << c.name;
+        if (!c.prompted) continue;
+        ASSERT_TRUE(s.Tap("Yes"));
+        r = s.Run(s.frames() + 30);
+        ASSERT_EQ(r["links"]["opened"].size(), 1u) << r["links"].dump();
+        EXPECT_NE(r["links"]["opened"][0].get<std::string>().find("id=org.larkmoor.Larkmoor"),
+                  std::string::npos);
+        EXPECT_FALSE(PopupShowing(r));
+    }
+    // Shown once: a player who saw it is not asked again.
+    Session again("offers_rate_again", "--level 0:1:3 --draw-hint",
+                  SaveOf({{{"key", "RateMeShown"}, {"type", "int"}, {"value", 1}}}));
+    auto r = again.Run(1100);
+    ASSERT_EQ(r["round"]["eorPhase"], "Finished");
+    EXPECT_FALSE(PopupShowing(r));
+}
+
 }  // namespace
 }  // namespace larkmoor_test
