@@ -12,6 +12,7 @@
 #include "game/core/Game.h"
 #include "game/daily/PNL_DailyChallenges.h"
 #include "game/minigames/MinigameScreens.h"
+#include "game/offers/Offers.h"
 #include "game/pencils/PNL_PencilSelect.h"
 #include "game/rewards/BackKeyRules.h"
 #include "game/rewards/EorScreen.h"
@@ -229,6 +230,8 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
     popups->popupPanel = popupPanel->gameObject();
     MenuKit kit(scene, MenuStyle::Current());
     BuildPopupLayouts(kit, popupPanel->gameObject(), *popups);
+    BuildOffers(scene, popupPanel->gameObject());
+    PlaceFreePenPicture(popupPanel->gameObject());
     BuildAdUnavailableOverlay(scene, popupPanel->gameObject());
     root->GetComponent<PanelManager>()->popupController = popups;
     BuildScreenFader(scene, root);

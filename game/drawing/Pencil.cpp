@@ -1,5 +1,6 @@
 #include "game/drawing/Pencil.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/AudioPlayer.h"
@@ -7,6 +8,7 @@
 #include "engine/render/SceneRenderers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
 
 namespace Larkmoor {
 
@@ -27,6 +29,7 @@ void Pencil::Fields(lark::FieldVisitor& _v) {
     _v.Field("animationAngleMin", animationAngleMin);
     _v.Field("animationAngleMax", animationAngleMax);
     _v.Field("animationLength", animationLength);
+    _v.Record("rotationCurve", rotationCurve);
     _v.Field("darkPreviewBg", darkPreviewBg);
     _v.Field("startSound", startSound);
     _v.Field("loopSound", loopSound);
@@ -43,6 +46,8 @@ void Pencil::Enable(bool _hint) {
     if (fadeIe_) StopRoutine(fadeIe_);
     fadeIe_ = {};
     hint_ = _hint;
+    // A hint pencil holds the middle of its swing.
+    if (_hint) transform().SetLocalRotation(std::lerp(animationAngleMin, animationAngleMax, 0.5f));
     gameObject()->SetActive(true);
     shown_ = true;
     SetAlpha(1);
@@ -91,6 +96,17 @@ void Pencil::SetUi(bool _ui) {
         o->layer = layer;
         for (auto& c : o->children()) stack.push_back(c.get());
     }
+}
+
+float Pencil::RockingAngle(float _time) const {
+    if (animationLength <= 0) return animationAngleMin;
+    const float phase = std::fmod(_time, animationLength) / animationLength;
+    return std::lerp(animationAngleMin, animationAngleMax, rotationCurve.Evaluate(phase));
+}
+
+void Pencil::Update() {
+    if (fadeIe_ || hint_ || IsInactivePreviewPencil || !gameObject()->scene()) return;
+    transform().SetLocalRotation(RockingAngle(gameObject()->scene()->time().time()));
 }
 
 void Pencil::OnRecycle() {

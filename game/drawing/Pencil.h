@@ -10,6 +10,7 @@
 #include "engine/scene/Routine.h"
 #include "game/foundation/EdUtils.h"
 #include "game/foundation/PooledObject.h"
+#include "game/foundation/TimingCurve.h"
 
 namespace lark {
 class GameObject;
@@ -29,11 +30,15 @@ public:
     lark::Color gradientStart{0.36f, 0.37f, 0.4f, 1};
     lark::Color gradientEnd{0.36f, 0.37f, 0.4f, 1};
     float fadeOutTime = 0.2f;
-    // The pencil rocks between the two angles (degrees) once every animationLength seconds
-    // while it waits, unless a preview stroke is moving it.
+    // While shown (not fading, not tracing a hint) the pencil rocks between the two angles
+    // (degrees), once every animationLength seconds of game time; rotationCurve maps the phase
+    // of the period to the blend from min to max (there and back by default).
     float animationAngleMin = 0;
     float animationAngleMax = 0;
     float animationLength = 1.5f;
+    TimingCurve rotationCurve{{{0, 0}, {0.5f, 1}, {1, 0}}, true};
+    // A preview stroke is moving it: it holds still.
+    bool IsInactivePreviewPencil = false;
     // The pencil screen shows it on the dark background.
     bool darkPreviewBg = false;
     // Sounds of the tool in use (the eraser tool keeps the same ones).
@@ -59,7 +64,10 @@ public:
     bool IsHint() const { return hint_; }
     float Alpha() const { return alpha_; }
 
+    void Update() override;
     void OnRecycle() override;
+    // The rocking angle at game time _time (seconds).
+    float RockingAngle(float _time) const;
 
 private:
     void SetAlpha(float _alpha);

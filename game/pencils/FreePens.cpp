@@ -10,6 +10,7 @@
 #include "game/core/Game.h"
 #include "game/foundation/EdUtils.h"
 #include "game/pencils/PencilShop.h"
+#include "game/ui/binding/DisplayFields.h"
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/Popups.h"
 
@@ -151,6 +152,9 @@ void FreePens::Start() {
 
 void FreePens::Update() {
     CheckForNewPen();
+    if (TimerRunning())
+        TimeField::UpdateUiElement(TimeFieldDataField::FreePenTimer,
+                                   std::chrono::duration_cast<TimeSpan>(TimeLeft()));
 }
 
 void FreePens::OnDestroy() {

@@ -14,6 +14,7 @@
 #include "game/core/Game.h"
 #include "game/foundation/EdUtils.h"
 #include "game/loc/LocIDs.h"
+#include "game/loc/LocManager.h"
 #include "game/pencils/PencilShop.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -26,6 +27,11 @@ namespace Larkmoor {
 using lark::Vec2;
 
 namespace {
+
+// A row of the text table that has no member of its own.
+LocIDs RowOf(const char* _key) {
+    return LocManager::instance ? static_cast<LocIDs>(LocManager::instance->RowOfKey(_key)) : LocIDs::None;
+}
 
 float Smooth(float _t) {
     _t = std::clamp(_t, 0.0f, 1.0f);
@@ -288,7 +294,8 @@ void PNL_PencilSelect::BtnBuyCoins() {
     }
     if (!PencilShop::Unlocked(*p))
         if (PanelManager* panels = PanelManager::Instance; panels && panels->popupController)
-            panels->popupController->PopupOrQueue(PopupIDs::NoCoins);
+            panels->popupController->PopupOrQueue(PopupInfo(
+                RowOf("NotEnoughCoins"), nullptr, RowOf("NeedMoreCoins"), {LocIDs::None}, PopupIDs::NoCoins));
 }
 
 void PNL_PencilSelect::BtnWatchAd() {

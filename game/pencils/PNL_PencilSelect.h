@@ -24,6 +24,7 @@ class UIText;
 namespace Larkmoor {
 
 class MenuLocText;
+class UILocLabelBase;
 class PNL_PencilSelect;
 
 // The selected pencil at work: it moves to the start of a stroke, draws a curved stroke across
@@ -127,6 +128,24 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 };
+
+// The free pen on offer, on the free-pen popup: its own sprite, and its name on a label.
+class FreePenPicture : public lark::Graphic {
+    LARK_COMPONENT(FreePenPicture)
+public:
+    FreePenPicture() { raycastTarget = false; }
+    UILocLabelBase* nameLabel = nullptr;
+
+    void Update() override;
+    void Draw(const lark::UIDrawContext& _ctx) override;
+
+private:
+    const PencilDefinition* shown_ = nullptr;
+    PencilArt art_;
+};
+
+// Puts the free pen's picture and name on the free-pen popup of the popups screen.
+void PlaceFreePenPicture(lark::GameObject* _popupPanel);
 
 // Builds the pencil screen (PanelID.PencilSelect) under the menu canvas, hooks the equipped
 // pencil to the drawing, adds the free-pen rotation to the game manager, and the report's

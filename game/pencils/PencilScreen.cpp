@@ -1,6 +1,7 @@
 // The pencil screen as the player meets it, the equipped pencil riding the finger in play,
 // the free-pen rotation on the game manager, and the report's "pencils" section.
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,7 @@
 #include "game/pencils/PencilShop.h"
 #include "game/ui/menus/MenuKit.h"
 #include "game/ui/menus/MenuPlacement.h"
+#include "game/ui/menus/MenuServices.h"
 #include "game/ui/panels/Nav.h"
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/PanelBuilder.h"
@@ -72,6 +74,19 @@ nlohmann::json PencilsSection() {
     return j;
 }
 
+// The free pen's button on the navigation bar, its popup from the hub's play button, and its
+// claim from the free-pen popup.
+void HookFreePen() {
+    PNL_Nav::hooks.freePenTimerRunning = [] { return FreePens::Inst && FreePens::Inst->TimerRunning(); };
+    MenuServices& services = MenuServices::Get();
+    services.freePenWantsPopup = [] { return FreePens::Inst && FreePens::Inst->ShouldShowPopupOnStart(); };
+    services.markFreePenPopupShown = [] { FreePens::SetCurrentPenPopupShown(true); };
+    services.freePenTimerRunning = PNL_Nav::hooks.freePenTimerRunning;
+    services.claimFreePen = [] {
+        if (FreePens::Inst) FreePens::Inst->ClaimFreePen();
+    };
+}
+
 // The equipped pencil rides the pointer in play (the drawing shows the grey one until told).
 void HookEquippedPencil() {
     Game::spawnEquippedPencil = [](const PencilDefinition& _p) {
@@ -83,8 +98,39 @@ void HookEquippedPencil() {
 
 }  // namespace
 
+void FreePenPicture::Update() {
+    const PencilDefinition* pen = FreePens::CurrentFreePen();
+    if (pen == shown_) return;
+    shown_ = pen;
+    art_ = pen ? PencilArt::Of(lark::ContentLibrary::Global().TryTemplate(pen->templatePath)) : PencilArt{};
+    if (nameLabel && pen) nameLabel->SetCSVLineNo(ToRow(pen->nameId));
+}
+
+void FreePenPicture::Draw(const lark::UIDrawContext& _ctx) {
+    if (!_ctx.renderer || !shown_) return;
+    const lark::Rect& r = _ctx.screenRect;
+    const float side = std::min(r.width, r.height);
+    // Leaning across its box, the tip at the lower left, as in the pencil list.
+    art_.DrawSprite(*_ctx.renderer, {r.x + r.width * 0.5f - side * 0.3f, r.y + r.height * 0.5f + side * 0.3f},
+                    side * 0.85f, 0, _ctx.alpha);
+}
+
+void PlaceFreePenPicture(GameObject* _popupPanel) {
+    GameObject* card = _popupPanel ? _popupPanel->FindDescendant("FreePen") : nullptr;
+    GameObject* iconRow = card ? card->FindDescendant("IconRow") : nullptr;
+    GameObject* note = card ? card->FindDescendant("Note") : nullptr;
+    if (!iconRow) return;
+    // The pen itself instead of the generic icon.
+    if (GameObject* icon = iconRow->FindDescendant("Icon")) icon->SetActive(false);
+    GameObject* o = iconRow->scene()->CreateObject("FreePenPicture", iconRow);
+    o->AddComponent<lark::RectTransform>()->Stretch();
+    auto* picture = o->AddComponent<FreePenPicture>();
+    picture->nameLabel = note ? note->GetComponent<MenuLocText>() : nullptr;
+}
+
 PNL_PencilSelect* BuildPencilSelect(lark::Scene& _scene, GameObject* _canvas) {
     HookEquippedPencil();
+    HookFreePen();
     if (Game* game = Game::Inst; game && !game->gameObject()->GetComponent<FreePens>())
         game->gameObject()->AddComponent<FreePens>();
     lark::Report::SetSection("pencils", PencilsSection);

@@ -599,7 +599,9 @@ void PNL_EOR::BtnJackpot() {
     if (Panels() && Panels()->IsScreenEnabled(PanelID::Jackpot)) return;
     if (CoinsEarned == 0) {
         if (Panels() && Panels()->popupController)
-            Panels()->popupController->PopupOrQueue(PopupIDs::NoCoins);
+            // Nothing to multiply: says so, beside the free coins on offer.
+            Panels()->popupController->PopupOrQueue(PopupInfo(
+                LocIDs::NoCoinsEarned, nullptr, LocIDs::MustEarnCoins, {LocIDs::None}, PopupIDs::NoCoins));
         else if (comingSoon)
             comingSoon->Show();
         return;

@@ -130,6 +130,13 @@ inline void ExpectLevelEndedAs(const nlohmann::json& _level, const std::string& 
         << "died by " << _level["lastDeath"] << ", not by the level's " << _killer;
 }
 
+// Save entries of a player whose free-pen offer ended long ago and whose next one comes after
+// any test: the title's play button leads straight to the hub, no free-pen popup on the way.
+inline nlohmann::json FreePenOfferOver() {
+    return {{{"key", "LastPenRefresh"}, {"type", "string"}, {"value", "2000-01-01 00:00:00"}},
+            {{"key", "NextPenRefresh"}, {"type", "string"}, {"value", "2100-01-01 00:00:00"}}};
+}
+
 // Plays the real game headless, one tap at a time: each step runs the whole session again
 // from the start with a longer script (runs are deterministic), reads the report, finds the
 // next control by name and appends a tap on it. Every run starts from a fresh data folder,

@@ -11,11 +11,10 @@ namespace {
 
 // A returning player: level 1 done, so the title leads to the hub.
 nlohmann::json ReturningPlayer() {
-    return {{"format", "larkmoor-save"},
-            {"version", 1},
-            {"entries",
-             {{{"key", "StarRating_0_0_0"}, {"type", "int"}, {"value", 3}},
-              {{"key", "TotalCoins"}, {"type", "int"}, {"value", 200}}}}};
+    nlohmann::json entries = FreePenOfferOver();
+    entries.push_back({{"key", "StarRating_0_0_0"}, {"type", "int"}, {"value", 3}});
+    entries.push_back({{"key", "TotalCoins"}, {"type", "int"}, {"value", 200}});
+    return {{"format", "larkmoor-save"}, {"version", 1}, {"entries", entries}};
 }
 
 bool PopupShowing(const nlohmann::json& report) {

@@ -18,8 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 nlohmann::json Player(int _coins, bool _drawInTutorialSeen) {
-    nlohmann::json entries = {{{"key", "StarRating_0_0_0"}, {"type", "int"}, {"value", 3}},
-                              {{"key", "TotalCoins"}, {"type", "int"}, {"value", _coins}}};
+    nlohmann::json entries = FreePenOfferOver();
+    entries.push_back({{"key", "StarRating_0_0_0"}, {"type", "int"}, {"value", 3}});
+    entries.push_back({{"key", "TotalCoins"}, {"type", "int"}, {"value", _coins}});
     if (_drawInTutorialSeen)
         entries.push_back({{"key", "DrawInTutorialShown"}, {"type", "int"}, {"value", 1}});
     return {{"format", "larkmoor-save"}, {"version", 1}, {"entries", entries}};

@@ -9,9 +9,9 @@ namespace larkmoor_test {
 namespace {
 
 nlohmann::json ReturningPlayer() {
-    return {{"format", "larkmoor-save"},
-            {"version", 1},
-            {"entries", {{{"key", "StarRating_0_0_0"}, {"type", "int"}, {"value", 3}}}}};
+    nlohmann::json entries = FreePenOfferOver();
+    entries.push_back({{"key", "StarRating_0_0_0"}, {"type", "int"}, {"value", 3}});
+    return {{"format", "larkmoor-save"}, {"version", 1}, {"entries", entries}};
 }
 
 std::string KindOf(const nlohmann::json& _report, const std::string& _name) {

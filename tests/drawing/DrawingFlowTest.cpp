@@ -2,6 +2,8 @@
 // strokes, lead running out mid-stroke, and the undrawable flash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/SceneRenderers.h"
 #include "game/drawing/Pencil.h"
 #include "game/drawing/Undrawable.h"
@@ -151,6 +153,38 @@ TEST_F(DrawingScene, UndrawableFlashEndsFaint) {
     runtime.RunFrames(60);
     EXPECT_FLOAT_EQ(sprite->color.a, 0.2f);
     EXPECT_EQ(sprite->color.r, 1);
+}
+
+// The pencil on the finger rocks between its angles while a line is drawn, sweeping the whole
+// range each period; it holds still while it fades out, and a hint pencil holds the middle.
+TEST_F(DrawingScene, ThePencilRocksWhileDrawingOnly) {
+    Pencil* pencil = manager->PencilInstance;
+    ASSERT_NE(pencil, nullptr);
+    pencil->animationAngleMin = -6;
+    pencil->animationAngleMax = 6;
+    pencil->animationLength = 1;
+    Press({0, 0});
+    ASSERT_TRUE(pencil->Shown());
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 60; ++i) {
+        MoveTo({0.01f * i, 0});
+        const float a = pencil->transform().localRotation();
+        lo = std::min(lo, a);
+        hi = std::max(hi, a);
+    }
+    EXPECT_NEAR(lo, -6, 0.5f);
+    EXPECT_NEAR(hi, 6, 0.5f);
+
+    Release();  // the fade starts
+    const float held = pencil->transform().localRotation();
+    runtime.RunFrames(5);
+    ASSERT_TRUE(pencil->Shown()) << "the fade should last longer than five frames";
+    EXPECT_EQ(pencil->transform().localRotation(), held) << "rocked while fading";
+
+    pencil->Enable(true);
+    runtime.RunFrames(20);
+    EXPECT_EQ(pencil->transform().localRotation(), 0) << "a hint pencil holds the middle of its swing";
+    pencil->Disable();
 }
 
 }  // namespace

@@ -111,6 +111,17 @@ void MenuEntry::Fields(lark::FieldVisitor& _v) {
     _v.Object("comingSoonLabel", comingSoonLabel);
 }
 
+void FreePenEntry::Update() {
+    const MenuServices& services = MenuServices::Get();
+    const bool open = services.freePenTimerRunning && services.freePenTimerRunning();
+    if (open == open_ && shown_) return;
+    shown_ = true;
+    open_ = open;
+    SetActive(timer, open);
+    SetActive(comingSoonLabel, !open);
+    if (auto* b = GetComponent<lark::UIButton>()) b->interactable = open;
+}
+
 // --- glue --------------------------------------------------------------------------------------------
 
 void MenuGlue::Awake() {
@@ -537,11 +548,35 @@ void BuildGameSelect(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) 
         MenuLocText* soon =
             _k.LocLabel(b->gameObject(), "ComingSoon", "ComingSoon", FontRole::Body, 32, s.ink);
         Put(soon->gameObject(), Band({0.4f, 0.5f}, {0.97f, 0.94f}));
-        auto* entry = b->gameObject()->AddComponent<MenuEntry>();
-        // The free pen and the coin boost are popups of their own parts: coming soon here.
-        entry->target = e.target == PanelID::Popups ? static_cast<PanelID>(-1) : e.target;
-        entry->comingSoonLabel = soon->gameObject();
-        b->AddListener([entry] { entry->Open(); });
+        if (e.target != PanelID::Popups) {
+            auto* entry = b->gameObject()->AddComponent<MenuEntry>();
+            entry->target = e.target;
+            entry->comingSoonLabel = soon->gameObject();
+            b->AddListener([entry] { entry->Open(); });
+            continue;
+        }
+        // The offers: their popup, and under the name the time the offer has left.
+        lark::UIText* timer = _k.Label(b->gameObject(), "Timer", "", FontRole::Display, 36, s.ink);
+        Put(timer->gameObject(), Band({0.4f, 0.5f}, {0.97f, 0.94f}));
+        auto* notifier = b->gameObject()->AddComponent<PopupWindowNotifier>();
+        b->AddListener([notifier] { notifier->ShowPopup(); });
+        if (std::string_view(e.name) == "CoinBoost") {
+            notifier->popupID = PopupIDs::CoinBoost;
+            timer->gameObject()->AddComponent<TimeField>()->type = TimeFieldDataField::CoinBoostTimer;
+            // While a boost runs its clock shows; otherwise the offer itself.
+            soon->SetKey("WatchVideo");
+            auto* sw = b->gameObject()->AddComponent<EnableSwitch>();
+            sw->type = EnableSwitchDataField::CoinBoostActive;
+            sw->enabledStateObjects = {timer->gameObject()};
+            sw->disabledStateObjects = {soon->gameObject()};
+            timer->gameObject()->SetActive(false);
+        } else {
+            notifier->popupID = PopupIDs::FreePen;
+            timer->gameObject()->AddComponent<TimeField>()->type = TimeFieldDataField::FreePenTimer;
+            auto* offer = b->gameObject()->AddComponent<FreePenEntry>();
+            offer->timer = timer->gameObject();
+            offer->comingSoonLabel = soon->gameObject();
+        }
     }
     screen->mainAnim = grid;
 }
@@ -923,7 +958,7 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     auto* dim = o->AddComponent<lark::UIImage>();
     dim->color = {s.ink.r, s.ink.g, s.ink.b, 0.55f};
     GameObject* card = _k.Card(o, "Card", s.paper, 60);
-    Adapt(card, At({0.5f, 0.5f}, {0, 40}, {940, 1480}), At({0.5f, 0.5f}, {0, 20}, {1640, 900}));
+    Adapt(card, At({0.5f, 0.5f}, {0, 40}, {940, 1760}), At({0.5f, 0.5f}, {0, 20}, {1640, 1200}));
     MenuLocText* title = _k.LocLabel(card, "Title", "Settings", FontRole::Display, s.titleSize, s.ink);
     Put(title->gameObject(), {{0, 0}, {1, 0}, {0, 40}, {-380, 120}, {0.5f, 0}});  // clear of the close button
     lark::UIButton* close = _k.IconButton(card, "Close", MenuIconKind::Close, s.badge);
@@ -932,11 +967,11 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
 
     GameObject* colA = _k.Node(card, "Audio");
     GameObject* colB = _k.Node(card, "Links");
-    Adapt(colA, Band({0.05f, 0.13f}, {0.95f, 0.56f}), Band({0.04f, 0.2f}, {0.49f, 0.96f}));
-    Adapt(colB, Band({0.05f, 0.57f}, {0.95f, 0.97f}), Band({0.51f, 0.2f}, {0.96f, 0.96f}));
+    Adapt(colA, Band({0.05f, 0.115f}, {0.95f, 0.445f}), Band({0.04f, 0.15f}, {0.49f, 0.96f}));
+    Adapt(colB, Band({0.05f, 0.45f}, {0.95f, 0.97f}), Band({0.51f, 0.15f}, {0.96f, 0.96f}));
     for (GameObject* col : {colA, colB}) {
         auto* v = col->AddComponent<lark::VerticalLayoutGroup>();
-        v->spacing = 28;
+        v->spacing = 20;
         v->controlChildWidth = true;
         v->childAlignment = {0.5f, 0};
     }
@@ -985,6 +1020,15 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     terms->AddListener([screen] { screen->BtnTermsOfService(); });
     SettingsRow(_k, colB, "Credits", "Credits", MenuIconKind::Star, s.neutral, nullptr, true)
         ->AddListener([screen] { screen->BtnCredits(); });
+    // The notification opt-in and the feedback question, each a popup of the popups screen.
+    auto popupRow = [&](const char* _name, const char* _key, MenuIconKind _icon, PopupIDs _popup) {
+        lark::UIButton* b = SettingsRow(_k, colB, _name, _key, _icon, s.neutral, nullptr, true);
+        auto* notifier = b->gameObject()->AddComponent<PopupWindowNotifier>();
+        notifier->popupID = _popup;
+        b->AddListener([notifier] { notifier->ShowPopup(); });
+    };
+    popupRow("Notifications", "Notifications", MenuIconKind::Calendar, PopupIDs::Notifications);
+    popupRow("Feedback", "SendFeedback", MenuIconKind::Pencil, PopupIDs::Feedback);
     lark::UIText* version =
         _k.Label(card, "Version", std::string("v") + LARKMOOR_VERSION, FontRole::Body, 30, s.ink);
     Put(version->gameObject(), {{0, 1}, {1, 1}, {0, -12}, {-100, 44}, {0.5f, 1}});

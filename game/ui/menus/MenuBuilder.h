@@ -74,6 +74,18 @@ public:
     void Fields(lark::FieldVisitor& _v) override;
 };
 
+// The hub's free-pen entry: open, with the time left to claim, while a pen is on offer.
+class FreePenEntry : public lark::Component {
+    LARK_COMPONENT(FreePenEntry)
+public:
+    lark::GameObject* timer = nullptr;
+    lark::GameObject* comingSoonLabel = nullptr;
+    void Update() override;
+
+private:
+    bool shown_ = false, open_ = false;
+};
+
 // Wires the menus into the rest of the UI when the canvas starts: which "new" badge a screen
 // clears, what the navigation bar asks of the carousels, the script of every label.
 class MenuGlue : public lark::Component {

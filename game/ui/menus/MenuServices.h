@@ -25,9 +25,20 @@ struct MenuServices {
     std::function<void(int season, int sketchbook, int level)> startQuickPlay;
     std::function<void(int level)> startRound;
 
-    // The free pen asks for its popup at start, and is told when it was queued.
+    // The free pen asks for its popup at start, and is told when it was queued; whether a pen
+    // can be claimed now.
     std::function<bool()> freePenWantsPopup;
+    std::function<bool()> freePenTimerRunning;
     std::function<void()> markFreePenPopupShown;
+
+    // The reward offers: a coin boost starts now, the free pen is claimed (and equipped), the
+    // rating prompt is asked for (false when it cannot show). registerNotifications is the
+    // opt-in popup's "yes": the notifications manager registers for local notifications and
+    // starts the push service. Unset: the offer does nothing.
+    std::function<void()> startCoinBoost;
+    std::function<void()> claimFreePen;
+    std::function<bool()> showRatePrompt;
+    std::function<void()> registerNotifications;
 
     // Ends the game (the quit confirmation).
     std::function<void()> quit;

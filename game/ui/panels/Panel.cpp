@@ -368,6 +368,7 @@ constexpr PopupName kPopupNames[] = {
     {PopupIDs::FreePen, "FreePen"},
     {PopupIDs::WhatsNew, "WhatsNew"},
     {PopupIDs::FTUEDrawIn, "FTUEDrawIn"},
+    {PopupIDs::Feedback, "Feedback"},
 };
 
 template <class Table, class Id>

@@ -53,6 +53,9 @@ enum class PopupIDs : int {
     FreePen = 16,
     WhatsNew = 17,
     FTUEDrawIn = 18,
+    // The feedback question of the settings screen; a value past the others so that no
+    // number the game had before changes meaning.
+    Feedback = 20,
 };
 std::string_view PopupIDName(PopupIDs _id);
 std::optional<PopupIDs> ParsePopupID(std::string_view _text);
