@@ -10,19 +10,6 @@ namespace {
 lark::Vec2 Point(const nlohmann::json& _p) {
     return {_p.at(0).get<float>(), _p.at(1).get<float>()};
 }
-}  // namespace
-
-std::optional<LabScene> ReadScene(const nlohmann::json& _report, int _width, int _height, std::string* _why);
-
-std::optional<LabScene> ReadLabScene(const nlohmann::json& _report, int _width, int _height,
-                                     std::string* _why) {
-    try {
-        return ReadScene(_report, _width, _height, _why);
-    } catch (const nlohmann::json::exception& e) {
-        if (_why) *_why = std::string("the report does not read as a level's: ") + e.what();
-        return std::nullopt;
-    }
-}
 
 std::optional<LabScene> ReadScene(const nlohmann::json& _report, int _width, int _height, std::string* _why) {
     auto fail = [&](const std::string& _what) -> std::optional<LabScene> {
@@ -44,8 +31,8 @@ std::optional<LabScene> ReadScene(const nlohmann::json& _report, int _width, int
     s.height = _height;
     s.view = *view;
     s.cell = grid["cell"];
-    s.gridTopLeft_ = {grid["left"].get<float>(), grid["top"].get<float>()};
-    s.rows_ = grid["rows"].get<std::vector<std::string>>();
+    s.gridTopLeft = {grid["left"].get<float>(), grid["top"].get<float>()};
+    s.rows = grid["rows"].get<std::vector<std::string>>();
     const nlohmann::json& character = level["character"]["position"];
     if (character.is_array()) s.character = Point(character);
     for (const auto& g : level.value("goals", nlohmann::json::array())) s.goals.push_back(Point(g));
@@ -68,6 +55,18 @@ std::optional<LabScene> ReadScene(const nlohmann::json& _report, int _width, int
     return s;
 }
 
+}  // namespace
+
+std::optional<LabScene> ReadLabScene(const nlohmann::json& _report, int _width, int _height,
+                                     std::string* _why) {
+    try {
+        return ReadScene(_report, _width, _height, _why);
+    } catch (const nlohmann::json::exception& e) {
+        if (_why) *_why = std::string("the report does not read as a level's: ") + e.what();
+        return std::nullopt;
+    }
+}
+
 std::string LabScene::TutorialScript() const {
     if (!eraserTutorial || !eraseButton) return {};
     const std::string at =
@@ -82,12 +81,12 @@ bool LabScene::Covered(lark::Vec2 _world) const {
 }
 
 char LabScene::StartAt(lark::Vec2 _world) const {
-    const int c = static_cast<int>(std::floor((_world.x - gridTopLeft_.x) / cell));
-    const int r = static_cast<int>(std::floor((gridTopLeft_.y - _world.y) / cell));
-    if (r < 0 || r >= static_cast<int>(rows_.size()) || c < 0 || c >= static_cast<int>(rows_[r].size()))
+    const int c = static_cast<int>(std::floor((_world.x - gridTopLeft.x) / cell));
+    const int r = static_cast<int>(std::floor((gridTopLeft.y - _world.y) / cell));
+    if (r < 0 || r >= static_cast<int>(rows.size()) || c < 0 || c >= static_cast<int>(rows[r].size()))
         return '#';
     if (Covered(_world)) return '#';
-    return rows_[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    return rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
 }
 
 std::vector<lark::Vec2> LabScene::ActionPoints() const {
@@ -100,12 +99,12 @@ std::vector<lark::Vec2> LabScene::ActionPoints() const {
 
 std::vector<lark::Vec2> LabScene::OpenCells(bool _anchors) const {
     std::vector<lark::Vec2> cells;
-    for (size_t r = 0; r < rows_.size(); ++r)
-        for (size_t c = 0; c < rows_[r].size(); ++c) {
-            const char k = rows_[r][c];
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            const char k = rows[r][c];
             if (k != '.' && !(_anchors && k == 'A')) continue;
-            const lark::Vec2 at{gridTopLeft_.x + (static_cast<float>(c) + 0.5f) * cell,
-                                gridTopLeft_.y - (static_cast<float>(r) + 0.5f) * cell};
+            const lark::Vec2 at{gridTopLeft.x + (static_cast<float>(c) + 0.5f) * cell,
+                                gridTopLeft.y - (static_cast<float>(r) + 0.5f) * cell};
             if (!Covered(at)) cells.push_back(at);
         }
     return cells;

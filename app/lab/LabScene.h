@@ -37,13 +37,11 @@ struct LabScene {
     // That tap as a pointer script (empty when the level has no tutorial).
     std::string TutorialScript() const;
 
-private:
-    friend std::optional<LabScene> ReadScene(const nlohmann::json&, int, int, std::string*);
-    lark::Vec2 gridTopLeft_{};
-    std::vector<std::string> rows_;
+    // The report's `drawable` grid: rows of cells from this corner down.
+    lark::Vec2 gridTopLeft{};
+    std::vector<std::string> rows;
 };
 
-std::optional<LabScene> ReadScene(const nlohmann::json& _report, int _width, int _height, std::string* _why);
 // From a report of a game of that screen size; nullopt (and why) when it shows no level.
 std::optional<LabScene> ReadLabScene(const nlohmann::json& _report, int _width, int _height,
                                      std::string* _why);
