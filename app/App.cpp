@@ -16,6 +16,7 @@
 #include "app/LayoutTour.h"
 #include "app/Registration.h"
 #include "app/ScreenEntry.h"
+#include "app/lab/Lab.h"
 #include "engine/audio/MixerAudioPlayer.h"
 #include "engine/audio/SilentAudioPlayer.h"
 #include "engine/content/ContentLoader.h"
@@ -696,6 +697,7 @@ int CheckContentOnly(const Options& o) {
 int Run(const Options& o) {
     Random::Global().Seed(o.seed);
     if (o.checkContent) return CheckContentOnly(o);
+    if (!o.labMode.empty()) return RunLab(o, FindAssets(o));
     try {
         return RunGame(o);
     } catch (const StartError& e) {

@@ -126,6 +126,20 @@ const char* HelpText() {
            "  --check-content          check every content file below --assets (or the shipped\n"
            "                           content), print each problem with its file and place,\n"
            "                           and exit non-zero if there is any\n"
+           "  --lab check S:B:L|all    the level lab, headless, a game per level at a time on\n"
+           "                           every core: each level's hint wins with 3 stars, a short\n"
+           "                           stroke far from the action does not win, without\n"
+           "                           protection the character dies or is stopped, and the\n"
+           "                           level fits phone and tablet views; a line per level,\n"
+           "                           exit 1 if any fails (daily challenge levels too)\n"
+           "  --lab solve S:B:L|all    search each level for a win without its hint (one or\n"
+           "                           two straight or bent strokes, refined on the best);\n"
+           "                           prints found, the least lead, and how often random\n"
+           "                           strokes win\n"
+           "  --lab sheet DIR          a contact sheet PNG per sketchbook and an index.html of\n"
+           "                           every level with its lab figures, written into DIR\n"
+           "  --budget N               strokes tried per level by --lab solve (default 160)\n"
+           "  --jobs N                 games the lab runs at once (default: one per core)\n"
            "  --quiet                  only errors on the terminal\n"
            "  --verbose                information lines too (default: warnings and errors)\n"
            "  --version                print the version and exit\n"
@@ -185,6 +199,20 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             const char* dir = value("--screenshot-every");
             if (!dir) return fail("--screenshot-every needs N (frames) and DIR");
             o.screenshotDir = dir;
+        } else if (a == "--lab") {
+            const char* mode = value("--lab");
+            const char* target = mode ? value("--lab") : nullptr;
+            if (!target) return fail("--lab needs a mode and what it works on, e.g. --lab check all");
+            o.labMode = mode;
+            o.labTarget = target;
+        } else if (a == "--budget") {
+            const char* v = value("--budget");
+            if (!v || !ParseInt(v, 1, 1000000, n)) return fail("--budget needs a whole number of strokes");
+            o.budget = static_cast<int>(n);
+        } else if (a == "--jobs") {
+            const char* v = value("--jobs");
+            if (!v || !ParseInt(v, 1, 1024, n)) return fail("--jobs needs a whole number of games");
+            o.jobs = static_cast<int>(n);
         } else if (a == "--size") {
             const char* v = value("--size");
             std::string s = v ? v : "";
@@ -217,6 +245,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         return fail("--popup: no popup '" + o.popup + "'");
     if (!o.screen.empty() && !o.level.empty()) return fail("--screen and --level go one at a time");
     if (o.quiet && o.verbose) return fail("--quiet and --verbose go one at a time");
+    if (!o.labMode.empty() && o.labMode != "check" && o.labMode != "solve" && o.labMode != "sheet")
+        return fail("--lab takes check, solve or sheet, not '" + o.labMode + "'");
     return o;
 }
 

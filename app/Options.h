@@ -41,6 +41,12 @@ struct Options {
     int height = 800;
     bool sizeGiven = false;  // --size, else a window takes the size it was left at
     bool fullscreen = false;
+    // --lab MODE TARGET: check or solve levels (TARGET S:B:L or all), or draw the contact
+    // sheets into the folder TARGET.
+    std::string labMode;
+    std::string labTarget;
+    int budget = 0;  // --budget: candidate strokes per level for solve (0: the default)
+    int jobs = 0;    // --jobs: games run at once (0: one per core)
 };
 
 // "YYYY-MM-DDTHH:MM" (a real date, hours 0-23); nullopt for anything else.

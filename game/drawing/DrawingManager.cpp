@@ -288,13 +288,18 @@ LineContext DrawingManager::LineContextNow() {
 int DrawingManager::ReadMouseContacts() {
     mouseContacts.fill(nullptr);
     if (!mouseCollider || !mouseCollider->isActiveAndEnabled()) return 0;
-    const Vec3 at = mouseCollider->transform().position();
+    return ReadContactsAt(mouseCollider->transform().position().xy());
+}
+
+int DrawingManager::ReadContactsAt(lark::Vec2 _at) {
+    mouseContacts.fill(nullptr);
+    if (!mouseCollider) return 0;
     float radius = 0.5f;
     if (auto* circle = dynamic_cast<lark::CircleCollider2D*>(mouseCollider)) radius = circle->radius;
     const Vec3 scale = mouseCollider->transform().lossyScale();
     radius *= std::max(std::abs(scale.x), std::abs(scale.y));
     overlapScratch_.clear();
-    lark::Physics2D::OverlapCircleAll(at.xy(), radius, overlapScratch_);
+    lark::Physics2D::OverlapCircleAll(_at, radius, overlapScratch_);
     int count = 0;
     for (lark::Collider2D* c : overlapScratch_) {
         if (count >= MaxMouseContacts) break;
@@ -309,6 +314,24 @@ int DrawingManager::ReadMouseContacts() {
     return count;
 }
 
+DrawingManager::StrokeStart DrawingManager::StartOnContacts(int _contacts) const {
+    bool blocked = false, onAnchor = false, onUndrawable = false;
+    for (int i = 0; i < _contacts; ++i) {
+        const lark::GameObject* o = mouseContacts[static_cast<size_t>(i)]->gameObject();
+        onAnchor = onAnchor || o->CompareTag("Anchor");
+        onUndrawable = onUndrawable || o->GetComponent<Undrawable>();
+        if (!o->CompareTag("Anchor") && !o->CompareTag("DrawableCollider")) blocked = true;
+    }
+    // An anchor set into the ground is pressed on together with the ground: that is a start on
+    // the anchor. Only a no-drawing area overrules it.
+    if (onAnchor && !onUndrawable) return StrokeStart::Anchor;
+    return blocked ? StrokeStart::Blocked : StrokeStart::Free;
+}
+
+DrawingManager::StrokeStart DrawingManager::StrokeStartAt(lark::Vec2 _world) {
+    return StartOnContacts(ReadContactsAt(_world));
+}
+
 void DrawingManager::DrawVisibleLine() {
     if (!line) return;
     const bool previewDrawing = PreviewLinePhase == PreviewLinePhases::Drawing;
@@ -320,24 +343,14 @@ void DrawingManager::DrawVisibleLine() {
 
     // 2. A stroke cannot begin on top of a collider that is neither an anchor nor drawable.
     if (!InPreviewMode() && newVerticies_.empty()) {
-        const int contacts = ReadMouseContacts();
-        bool blocked = false, onAnchor = false, onUndrawable = false;
-        for (int i = 0; i < contacts; ++i) {
-            const lark::GameObject* o = mouseContacts[static_cast<size_t>(i)]->gameObject();
-            onAnchor = onAnchor || o->CompareTag("Anchor");
-            onUndrawable = onUndrawable || o->GetComponent<Undrawable>();
-            if (!o->CompareTag("Anchor") && !o->CompareTag("DrawableCollider")) blocked = true;
-        }
-        // An anchor set into the ground is pressed on together with the ground: that is a
-        // start on the anchor. Only a no-drawing area overrules it.
-        if (onAnchor && !onUndrawable) blocked = false;
-        if (contacts > 0 && blocked) {
+        const StrokeStart start = StartOnContacts(ReadMouseContacts());
+        if (start == StrokeStart::Blocked) {
             ++trimmedVerts;
             return;
         }
         // Averaging the first samples would slide a start on a thin anchor off it, and the
         // stroke would not hold: a start on an anchor stays where the finger pressed.
-        exactStart_ = onAnchor;
+        exactStart_ = start == StrokeStart::Anchor;
     }
 
     if (newVerticies_.empty()) {

@@ -124,6 +124,10 @@ public:
 
     // The pointer in world coordinates (z = 0), through the main camera.
     static lark::Vec3 PointerWorldPosition();
+    // What a stroke pressed at a world point would begin on: open paper, an anchor (the line
+    // is bolted there), or something solid that holds the stroke back until the tip is clear.
+    enum class StrokeStart { Free, Anchor, Blocked };
+    StrokeStart StrokeStartAt(lark::Vec2 _world);
     // Removes a line from LineInstances (a rejected line); false when it was not listed.
     bool ForgetLine(DrawnLine* _line);
     // The line template the next stroke uses.
@@ -144,6 +148,8 @@ private:
     void SetUp();
     int ReadMouseContacts();
     bool exactStart_ = false;  // the stroke began on an anchor: its first point is not averaged
+    int ReadContactsAt(lark::Vec2 _at);
+    StrokeStart StartOnContacts(int _contacts) const;
     bool setUp_ = false;
     lark::Collider2D* ownMouseCollider_ = nullptr;
     EraseStats lastErase_;

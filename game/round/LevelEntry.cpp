@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/input/Input.h"
@@ -17,6 +18,7 @@
 #include "game/drawing/DrawingManager.h"
 #include "game/drawing/DrawnLine.h"
 #include "game/drawing/LineEffects.h"
+#include "game/drawing/Undrawable.h"
 #include "game/level/LevelAreas.h"
 #include "game/level/LevelObjectReport.h"
 #include "game/level/LevelSegment.h"
@@ -69,7 +71,11 @@ nlohmann::json LevelObjects(const LevelSegment* _segment) {
     _segment->gameObject()->GetComponentsInChildren(found, true);
     for (const IReportedLevelObject* o : found) {
         nlohmann::json entry;
-        if (const auto* c = dynamic_cast<const lark::Component*>(o)) entry["name"] = c->gameObject()->name;
+        if (const auto* c = dynamic_cast<const lark::Component*>(o)) {
+            entry["name"] = c->gameObject()->name;
+            const lark::Vec3 at = c->transform().position();
+            entry["worldPosition"] = {at.x, at.y};
+        }
         entry["kind"] = o->ReportKind();
         JsonObjectWriter writer(entry);
         o->Describe(writer);
@@ -79,13 +85,19 @@ nlohmann::json LevelObjects(const LevelSegment* _segment) {
 }
 
 // The part of the world the player sees of the stage (the bars of a wide screen left out).
-nlohmann::json StageView() {
+std::optional<lark::Rect> StageRect() {
     const lark::Camera* cam = lark::Camera::main();
-    if (!cam || !MainCam::Inst) return nullptr;
+    if (!cam || !MainCam::Inst) return std::nullopt;
     const lark::Rect r = MainCam::Inst->StageOnScreen();
     const lark::Vec2 a = cam->ScreenToWorldPoint({r.xMin(), r.yMax()});
     const lark::Vec2 b = cam->ScreenToWorldPoint({r.xMax(), r.yMin()});
-    return {{"left", a.x}, {"right", b.x}, {"bottom", a.y}, {"top", b.y}};
+    return lark::Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+nlohmann::json StageView() {
+    const std::optional<lark::Rect> r = StageRect();
+    if (!r) return nullptr;
+    return {{"left", r->xMin()}, {"right", r->xMax()}, {"bottom", r->yMin()}, {"top", r->yMax()}};
 }
 
 nlohmann::json Goals(const LevelSegment* _segment) {
@@ -98,6 +110,37 @@ nlohmann::json Goals(const LevelSegment* _segment) {
         goals.push_back({p.x, p.y});
     }
     return goals;
+}
+
+// Where a stroke may begin over the stage's view, a row of cells per string from the top:
+// '.' open paper, 'A' an anchor, '#' something that holds the stroke back.
+nlohmann::json DrawableGrid() {
+    constexpr float kCell = 0.2f;
+    DrawingManager* drawing = DrawingManager::Inst;
+    const std::optional<lark::Rect> view = StageRect();
+    if (!view || !drawing || !RoundFlow::Inst || !RoundFlow::Inst->CurrentLevel()) return nullptr;
+    const lark::Vec2 topLeft{view->xMin(), view->yMax()};
+    const int cols = static_cast<int>(view->width / kCell);
+    const int rows = static_cast<int>(view->height / kCell);
+    nlohmann::json lines = nlohmann::json::array();
+    for (int r = 0; r < rows; ++r) {
+        std::string row(static_cast<size_t>(std::max(cols, 0)), '.');
+        for (int c = 0; c < cols; ++c) {
+            const lark::Vec2 at{topLeft.x + (c + 0.5f) * kCell, topLeft.y - (r + 0.5f) * kCell};
+            switch (drawing->StrokeStartAt(at)) {
+                case DrawingManager::StrokeStart::Free:
+                    break;
+                case DrawingManager::StrokeStart::Anchor:
+                    row[static_cast<size_t>(c)] = 'A';
+                    break;
+                case DrawingManager::StrokeStart::Blocked:
+                    row[static_cast<size_t>(c)] = '#';
+                    break;
+            }
+        }
+        lines.push_back(std::move(row));
+    }
+    return {{"left", topLeft.x}, {"top", topLeft.y}, {"cell", kCell}, {"rows", std::move(lines)}};
 }
 
 nlohmann::json LevelSection() {
@@ -128,6 +171,16 @@ nlohmann::json LevelSection() {
         j["template"] = tmpl ? tmpl->path : "";
     }
     j["starsIfCompleted"] = segment ? segment->CurrentStarsAwarded() : 0;
+    j["leadFor3Stars"] = segment ? segment->leadFor3Stars : 0;
+    nlohmann::json hint = nlohmann::json::array();
+    if (segment)
+        for (lark::Vec2 p : CurrentHintLineWorld()) hint.push_back({p.x, p.y});
+    j["hint"] = std::move(hint);
+    j["drawable"] = DrawableGrid();
+    // The eraser tutorial holds the level still until the player taps the erase button.
+    std::vector<EraserFtue*> tutorials;
+    if (segment) segment->gameObject()->GetComponentsInChildren(tutorials, true);
+    j["eraserTutorial"] = !tutorials.empty();
 
     nlohmann::json lines = nlohmann::json::array();
     if (DrawingManager::Inst)
