@@ -432,6 +432,20 @@ struct Systems {
 
 constexpr const char* kRunSections[] = {"store", "physics", "core", "ui", "links", "clock"};
 
+// The settings' sound and music categories as the player hears them: the player's `level`,
+// `muted`, and the `volume` heard (the game's own volume times the level, 0 while muted).
+nlohmann::json AudioCategoryReport(const AudioPlayer& _audio) {
+    nlohmann::json out = nlohmann::json::object();
+    if (!Larkmoor::Settings::Inst) return out;
+    for (const auto* list :
+         {&Larkmoor::Settings::Inst->soundCategories, &Larkmoor::Settings::Inst->musicCategories})
+        for (const std::string& c : *list)
+            out[c] = {{"level", _audio.CategoryLevel(c)},
+                      {"muted", _audio.CategoryMuted(c)},
+                      {"volume", _audio.CategoryVolume(c)}};
+    return out;
+}
+
 void AddReportSections(Systems& s, Platform& p, const Larkmoor::LocManager& loc) {
     // Links the player asked to open: launched with the desktop's opener, or only recorded
     // in headless runs.
@@ -482,6 +496,9 @@ void AddReportSections(Systems& s, Platform& p, const Larkmoor::LocManager& loc)
             {"pressesReachingGame", s.pressCounter.reachingGame},
             {"soundMuted", Larkmoor::Settings::Inst && Larkmoor::Settings::Inst->SoundMuted()},
             {"musicMuted", Larkmoor::Settings::Inst && Larkmoor::Settings::Inst->MusicMuted()},
+            {"soundVolume", Larkmoor::Settings::Inst ? Larkmoor::Settings::Inst->SoundVolume() : 1.0f},
+            {"musicVolume", Larkmoor::Settings::Inst ? Larkmoor::Settings::Inst->MusicVolume() : 1.0f},
+            {"audioCategories", AudioCategoryReport(*p.audio)},
             {"comingSoonShowing", Larkmoor::ComingSoonNotice::AnyShowing(s.rt.scene())},
             {"soundsStarted",
              lark::AudioPlayer::Current() ? lark::AudioPlayer::Current()->TotalPlayCount() : 0},

@@ -912,6 +912,40 @@ void MuteSwitch(GameObject* _row, MenuIcon* _icon, EnableSwitchDataField _id) {
     sw->enabledStateObjects.push_back(cross);
 }
 
+// A sound's row: its mute button (the icon crossed while muted) and, beside it, the player's
+// level of that sound.
+struct VolumeRow {
+    lark::UIButton* mute;
+    lark::UISlider* level;
+};
+
+VolumeRow BuildVolumeRow(MenuKit& _k, GameObject* _column, const std::string& _name, MenuIconKind _icon,
+                         EnableSwitchDataField _muteId) {
+    const MenuStyle& s = _k.style();
+    GameObject* row = _k.Node(_column, _name + "Row");
+    PlaceRect(*R(row), {0, 0}, {0, 0}, {0, 0}, {100, s.buttonHeight}, {0, 0});
+    MenuIcon* icon = nullptr;
+    lark::UIButton* mute = SettingsRow(_k, row, _name, _name, _icon, s.secondary, &icon);
+    Put(mute->gameObject(), Band({0, 0}, {0.5f, 1}));
+    MuteSwitch(mute->gameObject(), icon, _muteId);
+
+    GameObject* track = _k.Card(row, _name + "Volume", s.card, s.buttonHeight * 0.25f);
+    Put(track, {{0.5f, 0.5f}, {1, 0.5f}, {12, 0}, {-12, s.buttonHeight * 0.5f}, {0, 0.5f}});
+    auto* slider = track->AddComponent<lark::UISlider>();
+    GameObject* fill = _k.Card(track, "Fill", s.secondary, s.buttonHeight * 0.25f);
+    slider->fillRect = R(fill);
+    fill->GetComponent<lark::UIImage>()->raycastTarget = false;
+    // The handle's centre travels a handle's half less at each end, so it stays on the track.
+    GameObject* handleArea = _k.Node(track, "HandleArea");
+    Put(handleArea, Inset(s.buttonHeight * 0.4f, 0, s.buttonHeight * 0.4f, 0));
+    GameObject* handle = _k.Card(handleArea, "Handle", s.paper, s.buttonHeight * 0.4f);
+    Put(handle, At({0.5f, 0.5f}, {0, 0}, {s.buttonHeight * 0.8f, s.buttonHeight * 0.8f}));
+    handle->GetComponent<lark::UIImage>()->raycastTarget = false;
+    slider->handleRect = R(handleArea);
+    slider->SetValueWithoutNotify(1);
+    return {mute, slider};
+}
+
 void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     const MenuStyle& s = _k.style();
     Panel* panel = NewPanel(_k, _root, PanelID::Settings, "Settings");
@@ -938,16 +972,16 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
         v->controlChildWidth = true;
         v->childAlignment = {0.5f, 0};
     }
-    MenuIcon* soundIcon = nullptr;
-    MenuIcon* musicIcon = nullptr;
-    lark::UIButton* sound =
-        SettingsRow(_k, colA, "Sound", "Sound", MenuIconKind::Sound, s.secondary, &soundIcon);
-    sound->AddListener([screen] { screen->BtnToggleSoundMute(); });
-    MuteSwitch(sound->gameObject(), soundIcon, EnableSwitchDataField::MuteSoundButton);
-    lark::UIButton* music =
-        SettingsRow(_k, colA, "Music", "Music", MenuIconKind::Music, s.secondary, &musicIcon);
-    music->AddListener([screen] { screen->BtnToggleMusicMute(); });
-    MuteSwitch(music->gameObject(), musicIcon, EnableSwitchDataField::MuteMusicButton);
+    VolumeRow sound =
+        BuildVolumeRow(_k, colA, "Sound", MenuIconKind::Sound, EnableSwitchDataField::MuteSoundButton);
+    sound.mute->AddListener([screen] { screen->BtnToggleSoundMute(); });
+    sound.level->AddListener([screen](float _v) { screen->SliderSoundVolume(_v); });
+    screen->soundSlider = sound.level;
+    VolumeRow music =
+        BuildVolumeRow(_k, colA, "Music", MenuIconKind::Music, EnableSwitchDataField::MuteMusicButton);
+    music.mute->AddListener([screen] { screen->BtnToggleMusicMute(); });
+    music.level->AddListener([screen](float _v) { screen->SliderMusicVolume(_v); });
+    screen->musicSlider = music.level;
 
     // Language: the current one between two arrows.
     GameObject* lang = _k.Card(colA, "Language", s.card);

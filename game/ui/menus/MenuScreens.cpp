@@ -10,6 +10,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/CoreContext.h"
@@ -337,6 +338,20 @@ void PNL_Settings::BtnToggleMusicMute() {
     if (Settings::Inst) Settings::Inst->ToggleMusicMute();
 }
 
+void PNL_Settings::SliderSoundVolume(float _volume) {
+    if (Settings::Inst) Settings::Inst->SetSoundVolume(_volume);
+}
+
+void PNL_Settings::SliderMusicVolume(float _volume) {
+    if (Settings::Inst) Settings::Inst->SetMusicVolume(_volume);
+}
+
+void PNL_Settings::OnEnable() {
+    if (!Settings::Inst) return;
+    if (soundSlider) soundSlider->SetValueWithoutNotify(Settings::Inst->SoundVolume());
+    if (musicSlider) musicSlider->SetValueWithoutNotify(Settings::Inst->MusicVolume());
+}
+
 namespace {
 void StepLanguage(bool _forward) {
     if (!LocManager::instance) return;
@@ -384,6 +399,8 @@ void PNL_Settings::Fields(lark::FieldVisitor& _v) {
     _v.Ref("languageName", languageName);
     _v.Ref("privacyPolicyLink", privacyPolicyLink);
     _v.Ref("termsOfServiceLink", termsOfServiceLink);
+    _v.Ref("soundSlider", soundSlider);
+    _v.Ref("musicSlider", musicSlider);
 }
 
 // --- currency bar ----------------------------------------------------------------------------------

@@ -23,6 +23,7 @@ class HorizontalLayoutGroup;
 class RectTransform;
 class Texture;
 class UIImage;
+class UISlider;
 class UIText;
 }  // namespace lark
 
@@ -327,9 +328,13 @@ public:
     MenuLocText* languageName = nullptr;
     LocalisedURLOpener* privacyPolicyLink = nullptr;
     LocalisedURLOpener* termsOfServiceLink = nullptr;
+    lark::UISlider* soundSlider = nullptr;  // the player's levels, beside the mute buttons
+    lark::UISlider* musicSlider = nullptr;
 
     void BtnToggleSoundMute();
     void BtnToggleMusicMute();
+    void SliderSoundVolume(float _volume);
+    void SliderMusicVolume(float _volume);
     void BtnNextLanguage();
     void BtnPrevLanguage();
     void BtnPrivacyPolicy();
@@ -339,6 +344,8 @@ public:
     void CheckSeasonSelect();
 
     void Awake() override { lark::ClaimSingleInstance(Inst, this); }
+    // The sliders show the stored levels.
+    void OnEnable() override;
     void OnDestroy() override;
     void Fields(lark::FieldVisitor& _v) override;
 };
