@@ -87,7 +87,7 @@ void FillRegion::Compute(std::span<const TexelKind> _kinds, int _width, int _hei
         count_ = 1;
         return;
     }
-    stack_.push_back(_seed);
+    stack_.push_back({_seed, seedX_ + 1, -1, 0, -1});
     Search(_width, _height);
     // Linked markers: once the area holds one, the others seed it too, until nothing new joins.
     for (bool grew = _links != nullptr; grew;) {
@@ -95,7 +95,7 @@ void FillRegion::Compute(std::span<const TexelKind> _kinds, int _width, int _hei
         for (const auto& [marker, others] : *_links) {
             if (!Contains(marker)) continue;
             for (int o : others)
-                if (o >= 0 && o < n && state_[o] == kOpen) stack_.push_back(o);
+                if (o >= 0 && o < n && state_[o] == kOpen) stack_.push_back({o, o % _width + 1, -1, 0, -1});
             if (!stack_.empty()) {
                 Search(_width, _height);
                 grew = true;
@@ -113,25 +113,36 @@ void FillRegion::Compute(std::span<const TexelKind> _kinds, int _width, int _hei
 
 void FillRegion::Search(int _width, int _height) {
     uint8_t* state = state_.data();
+    // Seeds for every run of open texels of row `_y` between _from and _to.
+    auto seedRow = [&](int _y, int _from, int _to, int _x0, int _x1, int _parentY) {
+        const uint8_t* row = state + static_cast<size_t>(_y) * _width;
+        for (int x = NextOf(row, _from, _to + 1, kOpen); x <= _to; x = NextOf(row, x, _to + 1, kOpen)) {
+            const int end = RunEnd(row, x, _to + 1, kOpen);
+            stack_.push_back({_y * _width + x, end, _parentY, _x0, _x1});
+            x = end;
+        }
+    };
     while (!stack_.empty()) {
-        const int i = stack_.back();
+        const Seed seed = stack_.back();
         stack_.pop_back();
-        if (state[i] != kOpen) continue;
-        const int y = i / _width;
+        if (state[seed.index] != kOpen) continue;
+        const int y = seed.index / _width, x = seed.index - y * _width;
         uint8_t* row = state + static_cast<size_t>(y) * _width;
-        const int x0 = RunStart(row, i - y * _width, kOpen);
-        const int x1 = RunEnd(row, i - y * _width, _width, kOpen) - 1;
+        // A run is reached whole or not at all, so what the seed knows is open still is.
+        const int x0 = RunStart(row, x, kOpen);
+        const int x1 = RunEnd(row, seed.end, _width, kOpen) - 1;
         std::memset(row + x0, kReached, static_cast<size_t>(x1 - x0 + 1));
         spans_.push_back({y, x0, x1, count_});
         count_ += x1 - x0 + 1;
-        // One seed per run of open texels in the rows above and below.
         for (int ny : {y - 1, y + 1}) {
             if (ny < 0 || ny >= _height) continue;
-            const uint8_t* nrow = state + static_cast<size_t>(ny) * _width;
-            for (int x = NextOf(nrow, x0, x1 + 1, kOpen); x <= x1; x = NextOf(nrow, x, x1 + 1, kOpen)) {
-                stack_.push_back(ny * _width + x);
-                x = RunEnd(nrow, x, x1 + 1, kOpen);
+            if (ny != seed.fromY) {
+                seedRow(ny, x0, x1, x0, x1, y);
+                continue;
             }
+            // Back toward the row this run was found from: only beyond that run's ends.
+            if (x0 < seed.fromX0) seedRow(ny, x0, std::min(x1, seed.fromX0 - 1), x0, x1, y);
+            if (x1 > seed.fromX1) seedRow(ny, std::max(x0, seed.fromX1 + 1), x1, x0, x1, y);
         }
     }
 }
@@ -167,7 +178,12 @@ void PaintRun(std::span<lark::Color32> _texels, int _width, const FillSpan& _s, 
         return;
     }
     if (_flat) {
-        std::fill(row + _from, row + _to + 1, _source.outer);
+        // As words, which the compiler stores many at a time (texel by texel it does not).
+        static_assert(sizeof(lark::Color32) == sizeof(uint32_t));
+        uint32_t word;
+        std::memcpy(&word, &_source.outer, sizeof word);
+        uint32_t* out = reinterpret_cast<uint32_t*>(row);
+        std::fill(out + _from, out + _to + 1, word);
         return;
     }
     const float dy = static_cast<float>(_s.y - _seedY);

@@ -54,7 +54,14 @@ private:
     void Search(int _width, int _height);
 
     std::vector<FillSpan> spans_;
-    std::vector<int> stack_;
+    // Where a run starts, with the open texels known from there up to `end` (exclusive), and
+    // the run of the row it was found from (that part of the row is reached already: the new
+    // run need not look back there).
+    struct Seed {
+        int index, end;
+        int fromY, fromX0, fromX1;
+    };
+    std::vector<Seed> stack_;
     std::vector<uint8_t> state_;
     int count_ = 0;
     int seedX_ = 0, seedY_ = 0;
