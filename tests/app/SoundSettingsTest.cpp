@@ -66,5 +66,40 @@ TEST(SoundSettings, SlidersSetTheLevelsTheGamePlaysAtAndTheyOutliveMutingAndARes
     EXPECT_NEAR(Heard(r, "Music"), 0.6, 0.02);
 }
 
+// The settings cover the hub: its entries rest (listed, but not enabled) until the settings
+// close, and the credits row opens the credits.
+TEST(SettingsOverTheHub, TheHubRestsUntilTheSettingsCloseAndCreditsOpen) {
+    auto hubEntries = [](const nlohmann::json& _r, bool _enabled) {
+        int n = 0;
+        for (const auto& c : _r["ui"]["controls"])
+            if (c["path"].get<std::string>().find("GameSelect/") != std::string::npos)
+                n += c["enabled"].get<bool>() == _enabled;
+        return n;
+    };
+    Session s("settings_over_hub", "--screen settings");
+    auto r = s.Run(10);
+    ASSERT_TRUE(Showing(r, "Settings") && Showing(r, "GameSelect"));
+    EXPECT_GT(hubEntries(r, false), 3);
+    EXPECT_EQ(hubEntries(r, true), 0);
+
+    ASSERT_TRUE(s.Tap("Credits"));
+    r = s.Run(60);
+    EXPECT_TRUE(r["round"]["popups"]["showing"].get<bool>());
+    const auto ok = s.Control("Okay");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ((*ok)["path"], "MenuCanvas/Popups/Credits/Card/Buttons/Okay");
+    ASSERT_TRUE(s.Tap("Okay"));
+    r = s.Run(100);
+    ASSERT_FALSE(r["round"]["popups"]["showing"].get<bool>());
+
+    ASSERT_TRUE(s.Tap("Close"));
+    r = s.Run(160);
+    EXPECT_FALSE(Showing(r, "Settings"));
+    EXPECT_GT(hubEntries(r, true), 3);
+    const auto play = s.Control("QuickPlay");
+    ASSERT_TRUE(play);
+    EXPECT_TRUE((*play)["hittable"].get<bool>());
+}
+
 }  // namespace
 }  // namespace larkmoor_test

@@ -146,7 +146,9 @@ void MenuGlue::Awake() {
     };
     GameSelectAnimToggler::gameSelectExists = [] { return PNL_GameSelect::Inst != nullptr; };
     GameSelectAnimToggler::toggleAnims = [](bool _on) {
-        if (PNL_GameSelect::Inst) PNL_GameSelect::Inst->ToggleAnims(_on);
+        if (!PNL_GameSelect::Inst) return;
+        PNL_GameSelect::Inst->ToggleAnims(_on);
+        PNL_GameSelect::Inst->SetCovered(!_on);
     };
 }
 
@@ -452,6 +454,7 @@ void BuildGameSelect(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) 
 
     GameObject* body = _k.Node(o, "Body");
     Adapt(body, Inset(40, 380, 40, 60), Inset(60, 200, 60, 50));
+    screen->entriesGroup = body->AddComponent<lark::CanvasGroup>();
 
     // Quick play: the next level, big.
     lark::UIButton* play = _k.AnimatedButton(body, "QuickPlay", s.primary);
@@ -797,32 +800,13 @@ GameObject* LevelButtonTemplate(MenuKit& _k, GameObject* _parent) {
     lb->characterImage = face->AddComponent<lark::UIImage>();
     lb->characterImage->raycastTarget = false;
     lb->characterImage->preserveAspect = true;
-    GameObject* number = nullptr;  // made last: drawn over the picture and the lock
     GameObject* stars = _k.Node(o, "Stars");
     Put(stars, Band({0.08f, 0.72f}, {0.92f, 0.96f}));
-    for (int i = 0; i < 3; ++i) {
-        MenuIcon* empty = _k.Icon(stars, "Star" + std::to_string(i + 1), MenuIconKind::Star, s.starEmpty);
-        Put(empty->gameObject(), Band({i / 3.0f, 0}, {(i + 1) / 3.0f, 1}, 4));
-        MenuIcon* fill = _k.Icon(empty->gameObject(), "Fill", MenuIconKind::Star, s.star);
-        lb->starFills.push_back(fill->gameObject());
-    }
+    lb->starFills = _k.StarRow(stars, 3, 4);
     lb->unlockedStateObjects.push_back(stars);
-    GameObject* locked = _k.Card(o, "Locked", {0.35f, 0.35f, 0.38f, 0.6f});
-    locked->GetComponent<lark::UIImage>()->raycastTarget = false;
-    MenuIcon* padlock = _k.Icon(locked, "Padlock", MenuIconKind::Lock, s.lock);
-    Put(padlock->gameObject(), Band({0.3f, 0.25f}, {0.7f, 0.75f}));
-    lb->lockedStateObjects.push_back(locked);
-    number = _k.Node(o, "Number");
-    Put(number, At({0, 0}, {-6, -6}, {120, 120}));
-    auto* disc = number->AddComponent<lark::UIImage>();
-    disc->shape = lark::ImageShape::Circle;
-    disc->color = s.secondary;
-    disc->outlineWidth = s.outline;
-    disc->outlineColor = s.ink;
-    disc->raycastTarget = false;
-    lb->buttonText = _k.Label(number, "Text", "1", FontRole::Display, 64, s.buttonText);
-    Put(lb->buttonText->gameObject(), Inset(10, 10, 10, 10));
-    lb->buttonText->gameObject()->AddComponent<lark::UIOutline>()->width = 4;
+    lb->lockedStateObjects.push_back(_k.LockedCover(o, 0.6f, {0.3f, 0.25f}, {0.7f, 0.75f}));
+    // Made last: drawn over the picture and the lock.
+    lb->buttonText = _k.NumberBadge(o, 120, 6, 64);
     o->SetActive(false);
     return o;
 }
@@ -951,6 +935,8 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     Panel* panel = NewPanel(_k, _root, PanelID::Settings, "Settings");
     GameObject* o = panel->gameObject();
     auto* screen = o->AddComponent<PNL_Settings>();
+    // Over the hub: its idle animations pause and its entries rest until the settings close.
+    o->AddComponent<GameSelectAnimToggler>();
     panel->onTransitionOff.AddListener([screen] { screen->CheckSeasonSelect(); });
     auto* dim = o->AddComponent<lark::UIImage>();
     dim->color = {s.ink.r, s.ink.g, s.ink.b, 0.55f};
@@ -1015,8 +1001,12 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
                                         s.neutral, nullptr, true);
     screen->termsOfServiceLink = link(terms, "TermsOfServiceURL", _layout.termsUrl);
     terms->AddListener([screen] { screen->BtnTermsOfService(); });
-    SettingsRow(_k, colB, "Credits", "Credits", MenuIconKind::Star, s.neutral, nullptr, true)
-        ->AddListener([screen] { screen->BtnCredits(); });
+    // The credits are a popup of their own, raised by the row's notifier.
+    lark::UIButton* credits =
+        SettingsRow(_k, colB, "Credits", "Credits", MenuIconKind::Star, s.neutral, nullptr, true);
+    auto* creditsPopup = credits->gameObject()->AddComponent<PopupWindowNotifier>();
+    creditsPopup->popupID = PopupIDs::Credits;
+    credits->AddListener([creditsPopup] { creditsPopup->ShowPopup(); });
     lark::UIText* version =
         _k.Label(card, "Version", std::string("v") + LARKMOOR_VERSION, FontRole::Body, 30, s.ink);
     Put(version->gameObject(), {{0, 1}, {1, 1}, {0, -12}, {-100, 44}, {0.5f, 1}});

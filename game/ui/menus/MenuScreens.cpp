@@ -10,6 +10,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
@@ -308,8 +309,13 @@ void PNL_GameSelect::ToggleAnims(bool _on) {
     SetActive(mainAnim, _on);
 }
 
+void PNL_GameSelect::SetCovered(bool _covered) {
+    if (entriesGroup) entriesGroup->interactable = !_covered;
+}
+
 void PNL_GameSelect::Fields(lark::FieldVisitor& _v) {
     _v.Ref("levelNumberText", levelNumberText);
+    _v.Ref("entriesGroup", entriesGroup);
     _v.Field("playButtonEnvironmentSprites", playButtonEnvironmentSprites);
     _v.Ref("playButtonImage", playButtonImage);
     _v.Ref("playButtonAnim", playButtonAnim);
@@ -374,11 +380,6 @@ void PNL_Settings::BtnPrivacyPolicy() {
 
 void PNL_Settings::BtnTermsOfService() {
     if (termsOfServiceLink) termsOfServiceLink->OpenURL();
-}
-
-void PNL_Settings::BtnCredits() {
-    if (PanelManager* p = Panels(); p && p->popupController)
-        p->popupController->PopupOrQueue(PopupIDs::Credits);
 }
 
 void PNL_Settings::BtnClose() {

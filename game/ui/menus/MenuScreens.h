@@ -17,6 +17,7 @@
 
 namespace lark {
 class Animator;
+class CanvasGroup;
 class GameObject;
 class GridLayoutGroup;
 class HorizontalLayoutGroup;
@@ -107,6 +108,9 @@ public:
     // Display number of the quick-play level (its number within its season).
     static int QuickPlayLevel();
     void ToggleAnims(bool _on);
+    // While an overlay (the settings) covers the hub, its entries take no taps.
+    lark::CanvasGroup* entriesGroup = nullptr;
+    void SetCovered(bool _covered);
     void BtnOpenCurrentLevel();
 
     void Awake() override;
@@ -339,7 +343,6 @@ public:
     void BtnPrevLanguage();
     void BtnPrivacyPolicy();
     void BtnTermsOfService();
-    void BtnCredits();
     void BtnClose();
     void CheckSeasonSelect();
 
