@@ -365,8 +365,9 @@ struct Platform {
 int FrameCount(const Options& o, int64_t scriptEnd) {
     if (o.frames >= 0 || !o.headless) return o.frames;
     if (!o.checkLayout.empty()) return 0;
-    if (!o.showScreen.empty()) return 1;  // the screen as it was reached
-    return scriptEnd > 0 ? static_cast<int>(scriptEnd) + 60 : 600;
+    if (scriptEnd > 0) return static_cast<int>(scriptEnd) + 60;
+    if (!o.screen.empty() || !o.popup.empty()) return 1;  // the screen as it was reached
+    return 600;
 }
 
 // The runtime and every system of the frame loop.
@@ -434,6 +435,20 @@ struct Systems {
 
 constexpr const char* kRunSections[] = {"store", "physics", "core", "ui", "links", "clock"};
 
+// The settings' sound and music categories as the player hears them: the player's `level`,
+// `muted`, and the `volume` heard (the game's own volume times the level, 0 while muted).
+nlohmann::json AudioCategoryReport(const AudioPlayer& _audio) {
+    nlohmann::json out = nlohmann::json::object();
+    if (!Larkmoor::Settings::Inst) return out;
+    for (const auto* list :
+         {&Larkmoor::Settings::Inst->soundCategories, &Larkmoor::Settings::Inst->musicCategories})
+        for (const std::string& c : *list)
+            out[c] = {{"level", _audio.CategoryLevel(c)},
+                      {"muted", _audio.CategoryMuted(c)},
+                      {"volume", _audio.CategoryVolume(c)}};
+    return out;
+}
+
 void AddReportSections(Systems& s, Platform& p, const Larkmoor::LocManager& loc) {
     // Links the player asked to open: launched with the desktop's opener, or only recorded
     // in headless runs.
@@ -484,6 +499,9 @@ void AddReportSections(Systems& s, Platform& p, const Larkmoor::LocManager& loc)
             {"pressesReachingGame", s.pressCounter.reachingGame},
             {"soundMuted", Larkmoor::Settings::Inst && Larkmoor::Settings::Inst->SoundMuted()},
             {"musicMuted", Larkmoor::Settings::Inst && Larkmoor::Settings::Inst->MusicMuted()},
+            {"soundVolume", Larkmoor::Settings::Inst ? Larkmoor::Settings::Inst->SoundVolume() : 1.0f},
+            {"musicVolume", Larkmoor::Settings::Inst ? Larkmoor::Settings::Inst->MusicVolume() : 1.0f},
+            {"audioCategories", AudioCategoryReport(*p.audio)},
             {"comingSoonShowing", Larkmoor::ComingSoonNotice::AnyShowing(s.rt.scene())},
             {"soundsStarted",
              lark::AudioPlayer::Current() ? lark::AudioPlayer::Current()->TotalPlayCount() : 0},
@@ -517,7 +535,7 @@ std::unique_ptr<Larkmoor::CommandLineLevelEntry> BuildScene(const Options& o, co
     Larkmoor::EnsureRoundFlow(scene);
     std::string error;
     // The screen tour enters its own level (--level's, when given).
-    const bool touring = !o.showScreen.empty() || !o.checkLayout.empty();
+    const bool touring = !o.screen.empty() || !o.checkLayout.empty();
     auto entry = Larkmoor::MakeCommandLineLevelEntry(
         o.level.empty() || touring ? std::nullopt : std::optional<std::string_view>(o.level), o.drawHint,
         &error);
@@ -595,11 +613,9 @@ void SaveWindow(const Renderer& renderer, SettingsStore& store) {
 // --screen and --popup (their names were checked with the command line).
 std::unique_ptr<ScreenEntry> MakeScreenEntry(const Options& o) {
     if (o.screen.empty() && o.popup.empty()) return nullptr;
-    std::optional<Larkmoor::PanelID> screen;
     std::optional<Larkmoor::PopupIDs> popup;
-    if (!o.screen.empty()) screen = Larkmoor::ParsePanelID(o.screen);
     if (!o.popup.empty()) popup = Larkmoor::ParsePopupID(o.popup);
-    return std::make_unique<ScreenEntry>(screen, popup);
+    return std::make_unique<ScreenEntry>(o.screen, popup);
 }
 
 // The game's local clock: from --now, or headless from the moment of launch, it runs with the
@@ -648,23 +664,24 @@ int RunGame(const Options& given) {
         throw StartError(std::string("the game could not start: ") + e.what());
     }
     if (levelEntry) systems.rt.AddSystem(levelEntry.get());
-    if (screenEntry) systems.rt.AddSystem(screenEntry.get());
     StartLanguage(o, *content.loc);
 
     int code = 0;
-    if (!o.showScreen.empty() || !o.checkLayout.empty()) {
+    if (screenEntry || !o.checkLayout.empty()) {
         TourDriver driver{[&rt = systems.rt](int n) {
                               for (int i = 0; i < n; ++i) rt.Frame(1.0 / 60.0);
                           },
                           o.level.empty() ? std::nullopt : Larkmoor::ParseLevelAddress(o.level)};
-        std::string error;
         systems.strip.SetLastFrame(std::numeric_limits<int64_t>::max());
+        // The pointer script is written for the screen: its first frame comes once that shows.
+        systems.input.SetSource(nullptr);
         driver.frames(2);  // the game starts (its first screens show) before the tour moves on
         if (!o.checkLayout.empty())
             code = RunLayoutCheck(o.checkLayout, driver, systems.ui, systems.rt.scene(), systems.fonts,
                                   *content.loc);
-        else if (!ShowTourScreen(o.showScreen, driver, &error))
-            throw StartError(error);
+        else if (!screenEntry->Open(driver))
+            code = 1;
+        systems.input.SetSource(platform.inputSource, systems.rt.time().frameCount() + 1);
         systems.strip.SetLastFrame(systems.rt.time().frameCount() + std::max(frames, 0));
     }
 
@@ -674,7 +691,6 @@ int RunGame(const Options& given) {
     if (!o.headless) SaveWindow(*platform.renderer, *store);
     store->Flush();
     if (levelEntry) systems.rt.RemoveSystem(levelEntry.get());
-    if (screenEntry) systems.rt.RemoveSystem(screenEntry.get());
     ContentLibrary::Global().SetRoot({});  // the templates go while everything they refer to still exists
     for (const char* section : kRunSections) Report::RemoveSection(section);
     Input::SetCurrent(nullptr);

@@ -14,7 +14,7 @@
 namespace larkmoor_app {
 
 bool ShowTourScreen(const std::string& _name, TourDriver& _driver, std::string* _error) {
-    const TourScreen* screen = FindTourScreen(_name);
+    const std::optional<TourScreen> screen = FindTourScreen(_name);
     if (!screen) {
         if (_error) *_error = "no screen called '" + _name + "' (the screens: " + TourScreenNames() + ")";
         return false;

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "app/ScreenTour.h"
 #include "game/ui/panels/PanelID.h"
 
 #include <cstdlib>
@@ -32,7 +33,7 @@ std::string Options::*TextFlag(std::string_view flag) {
         {"--language", &Options::language},
         {"--ads", &Options::ads},
         {"--level", &Options::level},
-        {"--show-screen", &Options::showScreen},
+        {"--show-screen", &Options::screen},  // the older name of --screen
         {"--check-layout", &Options::checkLayout},
         {"--screen", &Options::screen},
         {"--popup", &Options::popup},
@@ -90,8 +91,18 @@ const char* HelpText() {
            "  --fullscreen             fill the desktop (F11 or Alt+Enter switch in a window)\n"
            "  --level S:B:L            enter season S, sketchbook B, level L (0-based) at once;\n"
            "                           physics waits for the first line, as in the game\n"
-           "  --screen NAME            open the screen NAME at once (PencilSelect, Jackpot,\n"
-           "                           Popups, ... or its number), on a fresh or given data folder\n"
+           "  --screen NAME            open the screen NAME at once, reached as a player would,\n"
+           "                           on a fresh or given data folder: title, hub, seasons,\n"
+           "                           sketchbooks, levels, settings, minigames, colourit_select,\n"
+           "                           colourit, drawin_select, drawin, hud, eor_animations,\n"
+           "                           eor_rating, eor_finished, popup_quit, popup_hintstore,\n"
+           "                           popup_freehints, popup_seasonunlock, popup_whatsnew,\n"
+           "                           popup_credits, popup_nocoins, popup_okay, popup_yesno,\n"
+           "                           popup_ftuedrawin, or a panel's name (MainMenu, Settings,\n"
+           "                           PencilSelect, Jackpot, Scratchie, ...) or number; the\n"
+           "                           in-level screens use --level, else 0:0:0. An --input\n"
+           "                           script's frame 1 is the first once it shows; headless, one\n"
+           "                           frame is then drawn (more with --frames or a script)\n"
            "  --popup NAME             show the popup NAME once the game is up (CoinBoost,\n"
            "                           NoCoins, FreeHints, FreePen, Rate, Notifications,\n"
            "                           Feedback, Quit, ...)\n"
@@ -103,15 +114,7 @@ const char* HelpText() {
            "  --language NAME          the language: English, French, ..., Japanese, Thai,\n"
            "                           Arabic, or a locale such as ja_JP (default: the\n"
            "                           player's choice, else the environment's locale)\n"
-           "  --show-screen NAME       show one screen at once, reached as a player would: title,\n"
-           "                           hub, seasons, sketchbooks, levels, settings, minigames,\n"
-           "                           colourit_select, colourit, drawin_select, drawin, hud,\n"
-           "                           eor_animations, eor_rating, eor_finished, popup_quit,\n"
-           "                           popup_hintstore, popup_freehints, popup_seasonunlock,\n"
-           "                           popup_whatsnew, popup_credits, popup_nocoins, popup_okay,\n"
-           "                           popup_yesno, popup_ftuedrawin (in-level screens use\n"
-           "                           --level, else 0:0:0;\n"
-           "                           headless, one frame is then drawn unless --frames says)\n"
+           "  --show-screen NAME       the same as --screen NAME\n"
            "  --check-layout FILE      lay every screen out at eight window sizes in all 13\n"
            "                           languages, check that every control is on screen, no\n"
            "                           two overlap, every label fits its box; write the\n"
@@ -234,16 +237,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         return fail("--export-save and --import-save go one at a time");
     if (!o.now.empty() && !ParseNow(o.now))
         return fail("--now wants a local date and time YYYY-MM-DDTHH:MM, not '" + o.now + "'");
-    if (!o.screen.empty() && !Larkmoor::ParsePanelID(o.screen)) {
-        std::string names;
-        for (int id = 0; id < Larkmoor::kPanelSlots; ++id)
-            if (auto n = Larkmoor::PanelIDName(static_cast<Larkmoor::PanelID>(id)); !n.empty())
-                names += (names.empty() ? "" : ", ") + std::string(n);
-        return fail("--screen: no screen '" + o.screen + "' (the screens: " + names + ")");
-    }
+    const std::optional<TourScreen> screen = o.screen.empty() ? std::nullopt : FindTourScreen(o.screen);
+    if (!o.screen.empty() && !screen)
+        return fail("--screen: no screen '" + o.screen + "' (the screens: " + TourScreenNames() + ")");
     if (!o.popup.empty() && !Larkmoor::ParsePopupID(o.popup))
         return fail("--popup: no popup '" + o.popup + "'");
-    if (!o.screen.empty() && !o.level.empty()) return fail("--screen and --level go one at a time");
+    // --level picks the level of the screens shown inside one.
+    if (screen && !screen->inLevel && !o.level.empty())
+        return fail(
+            "--screen and --level go one at a time (but --level picks the level of hud, HUD and the "
+            "eor_ screens)");
     if (o.quiet && o.verbose) return fail("--quiet and --verbose go one at a time");
     if (!o.labMode.empty() && o.labMode != "check" && o.labMode != "solve" && o.labMode != "sheet")
         return fail("--lab takes check, solve or sheet, not '" + o.labMode + "'");

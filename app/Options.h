@@ -30,12 +30,11 @@ struct Options {
     std::string ads;  // none, instant or normal
     bool uiGallery = false;
     std::string level;   // S:B:L
-    std::string screen;  // a PanelID member name (or its number)
+    std::string screen;  // a screen of the tour, or a PanelID member name (or its number)
     std::string popup;   // a popup id member name, shown over the screen
     std::string now;     // YYYY-MM-DDTHH:MM, local time
     bool drawHint = false;
     bool drawHintEveryLevel = false;
-    std::string showScreen;   // a screen of the tour, shown at once
     std::string checkLayout;  // the layout check's report file
     int width = 480;
     int height = 800;

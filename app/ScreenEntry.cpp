@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Report.h"
@@ -12,17 +13,14 @@ namespace larkmoor_app {
 
 using namespace Larkmoor;
 
-namespace {
-std::string Name(std::optional<PanelID> _id) {
-    return _id ? std::string(PanelIDName(*_id)) : std::string();
-}
-}  // namespace
-
-ScreenEntry::ScreenEntry(std::optional<PanelID> _screen, std::optional<PopupIDs> _popup)
-    : screen_(_screen), popup_(_popup) {
+ScreenEntry::ScreenEntry(std::string _screen, std::optional<PopupIDs> _popup)
+    : screen_(std::move(_screen)), popup_(_popup) {
     lark::Report::SetSection("screenEntry", [this] {
         nlohmann::json j;
-        j["screen"] = screen_ ? nlohmann::json(Name(screen_)) : nlohmann::json(nullptr);
+        // A panel by its member name, whether it was asked for by name or number.
+        const std::optional<PanelID> panel = ParsePanelID(screen_);
+        j["screen"] = screen_.empty() ? nlohmann::json(nullptr)
+                                      : nlohmann::json(panel ? std::string(PanelIDName(*panel)) : screen_);
         j["popup"] = popup_ ? nlohmann::json(std::string(PopupIDName(*popup_))) : nlohmann::json(nullptr);
         j["opened"] = opened_;
         j["problem"] = problem_;
@@ -34,25 +32,26 @@ ScreenEntry::~ScreenEntry() {
     lark::Report::RemoveSection("screenEntry");
 }
 
-void ScreenEntry::EndFrame(lark::Runtime&) {
-    if (done_) return;
-    done_ = true;
+bool ScreenEntry::Open(TourDriver& _driver) {
     PanelManager* panels = PanelManager::Instance;
+    const std::optional<TourScreen> stop = screen_.empty() ? std::nullopt : FindTourScreen(screen_);
     if (!panels) {
         problem_ = "no panel manager in the scene";
-    } else if (screen_ && !panels->GetPanel(*screen_)) {
-        problem_ = "the game has no screen " + Name(screen_);
-    } else if (popup_ && !panels->popupController) {
-        problem_ = "the game has no popups";
+    } else if (!screen_.empty() && !stop) {
+        problem_ = "no screen called '" + screen_ + "' (the screens: " + TourScreenNames() + ")";
+    } else if (stop && !stop->show(_driver)) {
+        problem_ = "the screen '" + screen_ + "' could not be reached";
+        if (stop->inLevel && _driver.level)
+            if (std::string why = CheckLevelAddress(*_driver.level); !why.empty()) problem_ += ": " + why;
+    } else if (popup_ && !ShowPopup(*popup_, _driver)) {
+        problem_ = "the popup " + std::string(PopupIDName(*popup_)) + " did not show";
     }
     if (!problem_.empty()) {
         lark::Log::Error("--screen/--popup: " + problem_);
-        return;
+        return false;
     }
-    if (screen_ && *screen_ != PanelID::Popups) panels->EnableOnlyScreen(*screen_);
-    if (screen_ && *screen_ == PanelID::Popups && !popup_) panels->EnableScreen(PanelID::Popups);
-    if (popup_) panels->popupController->PopupOrQueue(*popup_);
     opened_ = true;
+    return true;
 }
 
 lark::SystemTime StartedClock::Now() const {

@@ -5,27 +5,31 @@
 #include <optional>
 #include <string>
 
+#include "app/ScreenTour.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/PlatformClock.h"
 #include "game/ui/panels/PanelID.h"
 
 namespace larkmoor_app {
 
-// Opens the requested screen (or popup) at the end of the first frame, as a button of the
-// menus would. What happened goes into the report's "screenEntry" section.
-class ScreenEntry : public lark::RuntimeSystem {
+// Brings the game to the requested screen (a stop of the screen tour) and shows the popup over
+// it, before the counted frames begin. What happened goes into the report's "screenEntry"
+// section.
+class ScreenEntry {
 public:
-    ScreenEntry(std::optional<Larkmoor::PanelID> _screen, std::optional<Larkmoor::PopupIDs> _popup);
-    ~ScreenEntry() override;
+    // _screen: a name FindTourScreen knows, or empty for the screen the game starts on.
+    ScreenEntry(std::string _screen, std::optional<Larkmoor::PopupIDs> _popup);
+    ~ScreenEntry();
     ScreenEntry(const ScreenEntry&) = delete;
     ScreenEntry& operator=(const ScreenEntry&) = delete;
 
-    void EndFrame(lark::Runtime& _runtime) override;
+    // False (with the problem logged and reported) when the screen could not be reached.
+    bool Open(TourDriver& _driver);
+    const std::string& Problem() const { return problem_; }
 
 private:
-    std::optional<Larkmoor::PanelID> screen_;
+    std::string screen_;
     std::optional<Larkmoor::PopupIDs> popup_;
-    bool done_ = false;
     bool opened_ = false;
     std::string problem_;
 };

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/Game.h"
 #include "game/level/LevelAreas.h"
+#include "game/level/LevelSegment.h"
 #include "game/minigames/ColourIt.h"
 #include "game/minigames/DrawIn.h"
 #include "game/rewards/PNL_EOR.h"
@@ -70,14 +71,7 @@ std::function<bool(TourDriver&)> OverHub(PanelID _id) {
 
 // A popup over the hub.
 std::function<bool(TourDriver&)> Popup(PopupIDs _id) {
-    return [_id](TourDriver& _d) {
-        if (!Menu(PanelID::GameSelect)(_d)) return false;
-        PopupMessageBase* popups = PanelManager::Instance->popupController;
-        if (!popups) return false;
-        popups->PopupOrQueue(_id);
-        _d.frames(kSettleFrames);
-        return popups->IsShowing();
-    };
+    return [_id](TourDriver& _d) { return Menu(PanelID::GameSelect)(_d) && ShowPopup(_id, _d); };
 }
 
 // The level of the tour, entered as quick play does, with its fade done.
@@ -86,25 +80,32 @@ bool EnterLevel(TourDriver& _d) {
     if (!panels || !RoundFlow::Inst) return false;
     ClosePopups(_d);
     if (InLevel() && panels->IsScreenEnabled(PanelID::HUD)) return true;
+    const LevelAddress at = _d.level.value_or(LevelAddress{});
+    if (!CheckLevelAddress(at).empty()) return false;
     // From the level select, as its level buttons do (the bars of the menus must go).
     if (!Menu(PanelID::LevelSelect)(_d)) return false;
-    const LevelAddress at = _d.level.value_or(LevelAddress{});
     panels->SwitchToScreen(PanelID::LevelSelect, PanelID::HUD);
     RoundFlow::Inst->StartQuickPlay(at.season, at.sketchbook, at.level);
     _d.frames(90);
     return InLevel() && panels->IsScreenEnabled(PanelID::HUD);
 }
 
-// The end-of-round screen of the tour's level in that phase: the level is started and its
-// goal reached at once (the character plays its win there).
+// The end-of-round screen of the tour's level in that phase: the level is started and won at
+// once, at its goal (the character plays its win there) or, on a survival level, as its time
+// running out does.
 std::function<bool(TourDriver&)> EndOfRound(EorRunPhase _phase) {
     return [_phase](TourDriver& _d) {
         if (!EnterLevel(_d) || !Game::Inst) return false;
-        auto* goal = Game::Inst->CurrentLevelSegment->GetComponentInChildren<GoalArea>();
-        if (!goal) return false;
+        lark::GameObject* level = Game::Inst->CurrentLevelSegment;
+        auto* goal = level->GetComponentInChildren<GoalArea>();
+        auto* segment = level->GetComponent<LevelSegment>();
+        if (!goal && !(segment && segment->IsSurvival())) return false;
         Game::Inst->StartLevel();
         _d.frames(2);
-        goal->LevelComplete();
+        if (goal)
+            goal->LevelComplete();
+        else
+            segment->Survived();
         // A few frames into the opening, then until the phase comes (the counting is short).
         _d.frames(20);
         for (int i = 0; i < 600 && PNL_EOR::Inst && PNL_EOR::Inst->eorPhase != _phase; ++i) _d.frames(1);
@@ -128,19 +129,28 @@ std::function<bool(TourDriver&)> FirstOf(PanelID _list, PanelID _play) {
 
 }  // namespace
 
+bool ShowPopup(PopupIDs _id, TourDriver& _d) {
+    PopupMessageBase* popups = PanelManager::Instance ? PanelManager::Instance->popupController : nullptr;
+    if (!popups) return false;
+    popups->PopupOrQueue(_id);
+    _d.frames(kSettleFrames);
+    return popups->IsShowing();
+}
+
 const std::vector<TourScreen>& TourScreens() {
     static const std::vector<TourScreen> screens = {
-        {"title", Menu(PanelID::MainMenu)},
-        {"hub", Menu(PanelID::GameSelect)},
-        {"seasons", Menu(PanelID::SeasonSelect)},
-        {"sketchbooks", Menu(PanelID::SketchbookSelect)},
-        {"levels", Menu(PanelID::LevelSelect)},
-        {"settings", OverHub(PanelID::Settings)},
-        {"minigames", Menu(PanelID::MinigameSelect)},
-        {"colourit_select", Menu(PanelID::ColourItSelect)},
-        {"colourit", FirstOf<PNL_ColourItSelect>(PanelID::ColourItSelect, PanelID::ColourIt)},
-        {"drawin_select", Menu(PanelID::DrawInSelect)},
-        {"drawin", FirstOf<PNL_DrawInSelect>(PanelID::DrawInSelect, PanelID::DrawIn)},
+        {"title", Menu(PanelID::MainMenu), PanelID::MainMenu},
+        {"hub", Menu(PanelID::GameSelect), PanelID::GameSelect},
+        {"seasons", Menu(PanelID::SeasonSelect), PanelID::SeasonSelect},
+        {"sketchbooks", Menu(PanelID::SketchbookSelect), PanelID::SketchbookSelect},
+        {"levels", Menu(PanelID::LevelSelect), PanelID::LevelSelect},
+        {"settings", OverHub(PanelID::Settings), PanelID::Settings},
+        {"minigames", Menu(PanelID::MinigameSelect), PanelID::MinigameSelect},
+        {"colourit_select", Menu(PanelID::ColourItSelect), PanelID::ColourItSelect},
+        {"colourit", FirstOf<PNL_ColourItSelect>(PanelID::ColourItSelect, PanelID::ColourIt),
+         PanelID::ColourIt},
+        {"drawin_select", Menu(PanelID::DrawInSelect), PanelID::DrawInSelect},
+        {"drawin", FirstOf<PNL_DrawInSelect>(PanelID::DrawInSelect, PanelID::DrawIn), PanelID::DrawIn},
         {"popup_quit", Popup(PopupIDs::Quit)},
         {"popup_hintstore", Popup(PopupIDs::HintStore)},
         {"popup_freehints", Popup(PopupIDs::FreeHints)},
@@ -151,23 +161,38 @@ const std::vector<TourScreen>& TourScreens() {
         {"popup_okay", Popup(PopupIDs::Okay)},
         {"popup_yesno", Popup(PopupIDs::YesNo)},
         {"popup_ftuedrawin", Popup(PopupIDs::FTUEDrawIn)},
-        {"hud", EnterLevel},
-        {"eor_animations", EndOfRound(EorRunPhase::Animations)},
-        {"eor_rating", EndOfRound(EorRunPhase::Rating)},
-        {"eor_finished", EndOfRound(EorRunPhase::Finished)},
+        {"hud", EnterLevel, PanelID::HUD, true},
+        {"eor_animations", EndOfRound(EorRunPhase::Animations), std::nullopt, true},
+        {"eor_rating", EndOfRound(EorRunPhase::Rating), std::nullopt, true},
+        {"eor_finished", EndOfRound(EorRunPhase::Finished), PanelID::EOR, true},
     };
     return screens;
 }
 
-const TourScreen* FindTourScreen(std::string_view _name) {
+std::optional<TourScreen> FindTourScreen(std::string_view _name) {
     for (const TourScreen& s : TourScreens())
-        if (s.name == _name) return &s;
-    return nullptr;
+        if (s.name == _name) return s;
+    const std::optional<PanelID> panel = ParsePanelID(_name);
+    if (!panel) return std::nullopt;
+    for (const TourScreen& s : TourScreens())
+        if (s.panel == panel) return s;
+    // The popup layer goes over whatever shows; any other screen shows alone.
+    if (*panel == PanelID::Popups)
+        return TourScreen{std::string(PanelIDName(*panel)), [](TourDriver& _d) {
+                              if (!PanelManager::Instance) return false;
+                              PanelManager::Instance->EnableScreen(PanelID::Popups);
+                              _d.frames(kSettleFrames);
+                              return PanelManager::Instance->IsScreenEnabled(PanelID::Popups);
+                          }};
+    return TourScreen{std::string(PanelIDName(*panel)), Menu(*panel), panel};
 }
 
 std::string TourScreenNames() {
     std::string out;
-    for (const TourScreen& s : TourScreens()) out += (out.empty() ? "" : ", ") + s.name;
+    auto add = [&out](std::string_view _name) { out += (out.empty() ? "" : ", ") + std::string(_name); };
+    for (int id = 0; id < kPanelSlots; ++id)
+        if (std::string_view n = PanelIDName(static_cast<PanelID>(id)); !n.empty()) add(n);
+    for (const TourScreen& s : TourScreens()) add(s.name);
     return out;
 }
 

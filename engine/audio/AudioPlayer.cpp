@@ -11,6 +11,7 @@ AudioPlayer::AudioPlayer(SoundBank bank)
     : bank_(std::move(bank)),
       categoryVolume_(bank_.Categories().size(), 1.0f),
       categoryMuted_(bank_.Categories().size(), 0),
+      categoryLevel_(bank_.Categories().size(), 1.0f),
       playCount_(static_cast<size_t>(bank_.Count()), 0) {}
 
 SoundBank::ItemId AudioPlayer::Resolve(std::string_view name) const {
@@ -25,7 +26,14 @@ SoundBank::ItemId AudioPlayer::Resolve(std::string_view name) const {
 
 float AudioPlayer::GainOf(SoundBank::ItemId item) const {
     const auto c = static_cast<size_t>(bank_.CategoryOf(item));
-    return categoryMuted_[c] ? 0.0f : bank_.Item(item).volume * categoryVolume_[c];
+    return categoryMuted_[c] ? 0.0f : bank_.Item(item).volume * categoryVolume_[c] * categoryLevel_[c];
+}
+
+void AudioPlayer::RegainCategory(int category) {
+    for (int v = 0; v < kMaxVoices; ++v) {
+        const SoundBank::ItemId id = voices_[static_cast<size_t>(v)].item;
+        if (id != SoundBank::kNoItem && bank_.CategoryOf(id) == category) SetVoiceGain(v, GainOf(id));
+    }
 }
 
 int AudioPlayer::NewestVoice(SoundBank::ItemId item) const {
@@ -110,19 +118,40 @@ void AudioPlayer::SetCategoryVolume(std::string_view category, float volume) {
     }
     if (categoryVolume_[static_cast<size_t>(c)] == volume) return;
     categoryVolume_[static_cast<size_t>(c)] = volume;
-    for (int v = 0; v < kMaxVoices; ++v) {
-        const SoundBank::ItemId id = voices_[static_cast<size_t>(v)].item;
-        if (id != SoundBank::kNoItem && bank_.CategoryOf(id) == c) SetVoiceGain(v, GainOf(id));
-    }
+    RegainCategory(c);
 }
 
 float AudioPlayer::CategoryVolume(std::string_view category) const {
     const int c = bank_.FindCategory(category);
     if (c >= 0)
-        return categoryMuted_[static_cast<size_t>(c)] ? 0.0f : categoryVolume_[static_cast<size_t>(c)];
+        return categoryMuted_[static_cast<size_t>(c)]
+                   ? 0.0f
+                   : categoryVolume_[static_cast<size_t>(c)] * categoryLevel_[static_cast<size_t>(c)];
     if (CategoryMuted(category)) return 0.0f;
     auto it = otherCategoryVolume_.find(category);
-    return it == otherCategoryVolume_.end() ? 1.0f : it->second;
+    return (it == otherCategoryVolume_.end() ? 1.0f : it->second) * CategoryLevel(category);
+}
+
+void AudioPlayer::SetCategoryLevel(std::string_view category, float level) {
+    level = ClampVolume(level);
+    const int c = bank_.FindCategory(category);
+    if (c < 0) {
+        if (auto it = otherCategoryLevel_.find(category); it != otherCategoryLevel_.end())
+            it->second = level;
+        else
+            otherCategoryLevel_.emplace(std::string(category), level);
+        return;
+    }
+    if (categoryLevel_[static_cast<size_t>(c)] == level) return;
+    categoryLevel_[static_cast<size_t>(c)] = level;
+    RegainCategory(c);
+}
+
+float AudioPlayer::CategoryLevel(std::string_view category) const {
+    const int c = bank_.FindCategory(category);
+    if (c >= 0) return categoryLevel_[static_cast<size_t>(c)];
+    auto it = otherCategoryLevel_.find(category);
+    return it == otherCategoryLevel_.end() ? 1.0f : it->second;
 }
 
 void AudioPlayer::SetCategoryMuted(std::string_view category, bool muted) {
@@ -134,10 +163,7 @@ void AudioPlayer::SetCategoryMuted(std::string_view category, bool muted) {
     }
     if ((categoryMuted_[static_cast<size_t>(c)] != 0) == muted) return;
     categoryMuted_[static_cast<size_t>(c)] = muted ? 1 : 0;
-    for (int v = 0; v < kMaxVoices; ++v) {
-        const SoundBank::ItemId id = voices_[static_cast<size_t>(v)].item;
-        if (id != SoundBank::kNoItem && bank_.CategoryOf(id) == c) SetVoiceGain(v, GainOf(id));
-    }
+    RegainCategory(c);
 }
 
 bool AudioPlayer::CategoryMuted(std::string_view category) const {

@@ -9,6 +9,8 @@
 // - A one-shot may overlap itself up to kMaxVoicesPerItem times; one more restarts the oldest.
 // - An item sounds at its own volume times its category's volume (1 until set); changing a
 //   category's volume reaches the items already playing. A muted item still counts as playing.
+// - The player's own level of a category (the settings' sliders) multiplies on top, apart
+//   from the volume the game sets (ducking) and from muting.
 // - Advance(dt) feeds game time: it ends one-shots whose sound is over and ages what plays.
 
 #include <array>
@@ -45,6 +47,9 @@ public:
     // silent whatever volume the game sets (ducking, restoring) until it is unmuted.
     void SetCategoryMuted(std::string_view category, bool muted);
     bool CategoryMuted(std::string_view category) const;
+    // The player's level of a category, 0..1 (1 until set).
+    void SetCategoryLevel(std::string_view category, float level);
+    float CategoryLevel(std::string_view category) const;
     void StopCategory(std::string_view category);
     void StopAll();
 
@@ -112,6 +117,7 @@ private:
 
     SoundBank::ItemId Resolve(std::string_view name) const;
     float GainOf(SoundBank::ItemId item) const;
+    void RegainCategory(int category);  // playing voices follow a change of their category
     int PickVoice(SoundBank::ItemId item);
     void EndVoice(int voice);
     int NewestVoice(SoundBank::ItemId item) const;
@@ -123,8 +129,10 @@ private:
 
     std::vector<float> categoryVolume_;            // per bank category
     std::vector<char> categoryMuted_;              // per bank category
+    std::vector<float> categoryLevel_;             // per bank category
     std::vector<std::string> otherCategoryMuted_;  // muted categories with no items (yet)
     std::unordered_map<std::string, float, StringViewHash, std::equal_to<>> otherCategoryVolume_;
+    std::unordered_map<std::string, float, StringViewHash, std::equal_to<>> otherCategoryLevel_;
     mutable std::unordered_set<std::string, StringViewHash, std::equal_to<>> warned_;
 
     struct LogEntry {

@@ -22,7 +22,7 @@ bool Input::GetKeyDown(Key key) const {
 }
 
 void Input::SampleInput(Runtime& runtime) {
-    const int64_t frame = runtime.time().frameCount();
+    const int64_t frame = runtime.time().frameCount() - frameOffset_;
     down_ = up_ = cancelled_ = false;
     keysDown_.clear();
     // Last frame's ended touches go; the rest are stationary until they move.

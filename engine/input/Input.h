@@ -54,7 +54,12 @@ class Input : public RuntimeSystem {
 public:
     Input() = default;
 
-    void SetSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
+    // The source's frame 1 is the runtime's `firstFrame` (a script starts once the screen it
+    // was written for shows).
+    void SetSource(std::shared_ptr<InputSource> source, int64_t firstFrame = 1) {
+        source_ = std::move(source);
+        frameOffset_ = firstFrame - 1;
+    }
     InputSource* source() const { return source_.get(); }
     // Everything sampled is also written here, in the script format (--record).
     void SetRecorder(std::shared_ptr<class InputRecorder> recorder) { recorder_ = std::move(recorder); }
@@ -92,6 +97,7 @@ private:
     void Apply(const InputEvent& e);
 
     std::shared_ptr<InputSource> source_;
+    int64_t frameOffset_ = 0;
     std::shared_ptr<class InputRecorder> recorder_;
     std::vector<InputEvent> events_, injected_;
     std::vector<Touch> touches_;

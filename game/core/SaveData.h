@@ -27,6 +27,8 @@ inline constexpr std::string_view PreviousOverallLevelIndex = "PreviousOverallLe
 inline constexpr std::string_view PreviousChallengeLevelIndex = "PreviousChallengeLevelIndex";
 inline constexpr std::string_view SoundMuted = "SoundMuted";
 inline constexpr std::string_view MusicMuted = "MusicMuted";
+inline constexpr std::string_view SoundVolume = "SoundVolume";  // float 0..1, default 1
+inline constexpr std::string_view MusicVolume = "MusicVolume";  // float 0..1, default 1
 inline constexpr std::string_view StoredGlobalPlayTime = "StoredGlobalPlayTime";
 inline constexpr std::string_view AtLeastOneBought = "AtLeastOneBought";
 

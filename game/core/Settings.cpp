@@ -1,9 +1,12 @@
 #include "game/core/Settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/store/SettingsStore.h"
 #include "game/core/CoreContext.h"
 #include "game/core/CorePublish.h"
 #include "game/core/SaveData.h"
@@ -17,6 +20,21 @@ void ApplyVolume(const std::vector<std::string>& _categories, bool _mute) {
     lark::AudioPlayer* audio = CoreContext::Current().audio;
     if (!audio) return;
     for (const auto& category : _categories) audio->SetCategoryMuted(category, _mute);
+}
+
+void ApplyLevel(const std::vector<std::string>& _categories, float _level) {
+    lark::AudioPlayer* audio = CoreContext::Current().audio;
+    if (!audio) return;
+    for (const auto& category : _categories) audio->SetCategoryLevel(category, _level);
+}
+
+// A level within 0..1; 1 (full) for what is no number.
+float Level(float _volume) {
+    return std::isfinite(_volume) ? std::clamp(_volume, 0.0f, 1.0f) : 1.0f;
+}
+
+float ReadLevel(std::string_view _key) {
+    return Level(CoreContext::Store().GetFloat(_key, 1.0f));
 }
 }  // namespace
 
@@ -55,6 +73,24 @@ void Settings::SetMusicMuted(bool _muted) {
     SetMusicMute(_muted);
 }
 
+float Settings::SoundVolume() const {
+    return ReadLevel(SaveKeys::SoundVolume);
+}
+
+void Settings::SetSoundVolume(float _volume) {
+    CoreContext::Store().SetFloat(SaveKeys::SoundVolume, Level(_volume));
+    ApplyLevel(soundCategories, SoundVolume());
+}
+
+float Settings::MusicVolume() const {
+    return ReadLevel(SaveKeys::MusicVolume);
+}
+
+void Settings::SetMusicVolume(float _volume) {
+    CoreContext::Store().SetFloat(SaveKeys::MusicVolume, Level(_volume));
+    ApplyLevel(musicCategories, MusicVolume());
+}
+
 void Settings::SetSoundMute(bool _mute) {
     ApplyVolume(soundCategories, _mute);
     PublishMuteSound(_mute);
@@ -68,6 +104,8 @@ void Settings::SetMusicMute(bool _mute) {
 void Settings::RefreshMutes() {
     SetSoundMute(SoundMuted());
     SetMusicMute(MusicMuted());
+    ApplyLevel(soundCategories, SoundVolume());
+    ApplyLevel(musicCategories, MusicVolume());
 }
 
 }  // namespace Larkmoor

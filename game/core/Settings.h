@@ -1,6 +1,6 @@
 #pragma once
-// Sound settings: the two mute flags, stored in the settings store and applied to the audio
-// player's categories.
+// Sound settings: the two mute flags and the player's two volume levels, stored in the settings
+// store and applied to the audio player's categories. Muting keeps the level for unmuting.
 
 #include <string>
 #include <vector>
@@ -24,6 +24,13 @@ public:
     bool MusicMuted() const;
     void SetMusicMuted(bool _muted);
 
+    // The stored levels ("SoundVolume", "MusicVolume"), 0..1, 1 when missing; writing stores
+    // (clamped), then applies.
+    float SoundVolume() const;
+    void SetSoundVolume(float _volume);
+    float MusicVolume() const;
+    void SetMusicVolume(float _volume);
+
     // Apply without storing: category volumes 0 or 1, and the mute buttons' state.
     void SetSoundMute(bool _mute);
     void SetMusicMute(bool _mute);
@@ -32,7 +39,7 @@ public:
     void ToggleSoundMute() { SetSoundMuted(!SoundMuted()); }
     void ToggleMusicMute() { SetMusicMuted(!MusicMuted()); }
 
-    // Applies both stored flags without writing.
+    // Applies both stored flags and levels without writing.
     void RefreshMutes();
 
     void Fields(lark::FieldVisitor& _v) override;

@@ -180,9 +180,9 @@ lark::Routine CannonFireAfter(float delay, ILevelCannon* cannon) {
     cannon->Fire();
 }
 
-lark::Routine CompleteAfter(float delay) {
-    co_await lark::WaitForSeconds(delay);
-    LevelHooks::Current().SegmentTransition(true, false, false);
+lark::Routine CompleteAfter(LevelSegment* _segment, float _delay) {
+    co_await lark::WaitForSeconds(_delay);
+    _segment->Survived();
 }
 
 }  // namespace
@@ -202,13 +202,17 @@ void LevelSegment::StartTimers() {
         StartRoutine(InvokeAfter(e.delay, &e.levelEvent));
     }
 
-    if (!std::isinf(completionTime)) StartRoutine(CompleteAfter(completionTime));
+    if (IsSurvival()) StartRoutine(CompleteAfter(this, completionTime));
 
     for (ILevelCannon* cannon : cannons) {
         if (!cannon || cannon->FireUsingEventsInstead()) continue;
         StartRoutine(CannonAnimAfter(cannon->InitialFireDelay() - ILevelCannon::AnimationPreempt, cannon));
         StartRoutine(CannonFireAfter(cannon->InitialFireDelay(), cannon));
     }
+}
+
+void LevelSegment::Survived() {
+    LevelHooks::Current().SegmentTransition(true, false, false);
 }
 
 void LevelSegment::ResetRigidbodies() {

@@ -9,6 +9,7 @@
 // authored poses of the bodies are the ones the copy was made with.
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -104,6 +105,9 @@ public:
     void SetPhysicsEnabled(bool _enable);
     // Spawns, events, survival time and cannon fire, counted from now.
     void StartTimers();
+    // A survival level is won when its time is up, not at a goal.
+    bool IsSurvival() const { return !std::isinf(completionTime); }
+    void Survived();
     void ResetRigidbodies();
     void EnableScratchie(bool _enable);
     void FlashUndrawable();

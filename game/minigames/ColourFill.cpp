@@ -1,18 +1,65 @@
 #include "game/minigames/ColourFill.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace Larkmoor {
 
+static_assert(sizeof(TexelKind) == 1 && static_cast<uint8_t>(TexelKind::Outline) == 0);
+
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+uint64_t Load(const uint8_t* _p) {
+    uint64_t w;
+    std::memcpy(&w, _p, sizeof w);
+    return w;
+}
+
+// Eight texels at once, lowest address in the lowest byte (the search assumes it).
+static_assert(std::endian::native == std::endian::little);
+
+// The first x in [_x, _end) whose texel is not `_value`, else _end.
+int RunEnd(const uint8_t* _row, int _x, int _end, uint8_t _value) {
+    const uint64_t pattern = kOnes * _value;
+    for (; _x + 8 <= _end; _x += 8)
+        if (const uint64_t d = Load(_row + _x) ^ pattern) return _x + std::countr_zero(d) / 8;
+    while (_x < _end && _row[_x] == _value) ++_x;
+    return _x;
+}
+
+// The first x <= _x from which every texel up to _x is open (_x itself is open).
+int RunStart(const uint8_t* _row, int _x, uint8_t _value) {
+    const uint64_t pattern = kOnes * _value;
+    for (; _x >= 8; _x -= 8)
+        if (const uint64_t d = Load(_row + _x - 8) ^ pattern)
+            return _x - 8 + (63 - std::countl_zero(d)) / 8 + 1;
+    while (_x > 0 && _row[_x - 1] == _value) --_x;
+    return _x;
+}
+
+// The first x in [_x, _end) whose texel is `_value`, else _end.
+int NextOf(const uint8_t* _row, int _x, int _end, uint8_t _value) {
+    const uint64_t pattern = kOnes * _value;
+    for (; _x + 8 <= _end; _x += 8) {
+        const uint64_t d = Load(_row + _x) ^ pattern;  // zero bytes where the value is
+        // The lowest zero byte is found exactly (higher ones may be flagged falsely).
+        if (const uint64_t z = (d - kOnes) & ~d & kHighs) return _x + std::countr_zero(z) / 8;
+    }
+    while (_x < _end && _row[_x] != _value) ++_x;
+    return _x;
+}
+
+}  // namespace
+
 void FillRegion::Reserve(int _width, int _height) {
     const size_t n = static_cast<size_t>(std::max(0, _width)) * std::max(0, _height);
-    if (stamp_.size() != n) {
-        stamp_.assign(n, 0);
-        generation_ = 0;
-    }
+    if (state_.size() != n) state_.assign(n, 0);
     // A convex area has one span per row; room for a few per row keeps most pictures warm.
     spans_.reserve(static_cast<size_t>(std::max(1, _height)) * 8);
     stack_.reserve(static_cast<size_t>(std::max(1, _width)) * 4);
@@ -25,31 +72,32 @@ void FillRegion::Compute(std::span<const TexelKind> _kinds, int _width, int _hei
     stack_.clear();
     count_ = 0;
     maxRadius_ = 0;
-    if (++generation_ == 0) {  // wrapped: forget every old stamp
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        generation_ = 1;
-    }
     const int n = _width * _height;
-    if (_seed < 0 || _seed >= n || static_cast<int>(_kinds.size()) < n) return;
+    if (static_cast<int>(_kinds.size()) < n) {
+        std::fill(state_.begin(), state_.end(), 0);
+        return;
+    }
+    std::memcpy(state_.data(), _kinds.data(), static_cast<size_t>(n));
+    if (_seed < 0 || _seed >= n) return;
     seedX_ = _seed % _width;
     seedY_ = _seed / _width;
     if (_kinds[_seed] == TexelKind::Outline) {
-        stamp_[_seed] = generation_;
+        state_[_seed] = kReached;
         spans_.push_back({seedY_, seedX_, seedX_, 0});
         count_ = 1;
         return;
     }
-    stack_.push_back(_seed);
-    Search(_kinds, _width, _height);
+    stack_.push_back({_seed, seedX_ + 1, -1, 0, -1});
+    Search(_width, _height);
     // Linked markers: once the area holds one, the others seed it too, until nothing new joins.
     for (bool grew = _links != nullptr; grew;) {
         grew = false;
         for (const auto& [marker, others] : *_links) {
             if (!Contains(marker)) continue;
             for (int o : others)
-                if (o >= 0 && o < n && Open(_kinds, o)) stack_.push_back(o);
+                if (o >= 0 && o < n && state_[o] == kOpen) stack_.push_back({o, o % _width + 1, -1, 0, -1});
             if (!stack_.empty()) {
-                Search(_kinds, _width, _height);
+                Search(_width, _height);
                 grew = true;
             }
         }
@@ -63,28 +111,38 @@ void FillRegion::Compute(std::span<const TexelKind> _kinds, int _width, int _hei
     maxRadius_ = std::sqrt(far2);
 }
 
-void FillRegion::Search(std::span<const TexelKind> _kinds, int _width, int _height) {
+void FillRegion::Search(int _width, int _height) {
+    uint8_t* state = state_.data();
+    // Seeds for every run of open texels of row `_y` between _from and _to.
+    auto seedRow = [&](int _y, int _from, int _to, int _x0, int _x1, int _parentY) {
+        const uint8_t* row = state + static_cast<size_t>(_y) * _width;
+        for (int x = NextOf(row, _from, _to + 1, kOpen); x <= _to; x = NextOf(row, x, _to + 1, kOpen)) {
+            const int end = RunEnd(row, x, _to + 1, kOpen);
+            stack_.push_back({_y * _width + x, end, _parentY, _x0, _x1});
+            x = end;
+        }
+    };
     while (!stack_.empty()) {
-        const int i = stack_.back();
+        const Seed seed = stack_.back();
         stack_.pop_back();
-        if (!Open(_kinds, i)) continue;
-        const int y = i / _width, row = y * _width;
-        int x0 = i - row, x1 = x0;
-        while (x0 > 0 && Open(_kinds, row + x0 - 1)) --x0;
-        while (x1 + 1 < _width && Open(_kinds, row + x1 + 1)) ++x1;
-        std::fill(stamp_.begin() + row + x0, stamp_.begin() + row + x1 + 1, generation_);
+        if (state[seed.index] != kOpen) continue;
+        const int y = seed.index / _width, x = seed.index - y * _width;
+        uint8_t* row = state + static_cast<size_t>(y) * _width;
+        // A run is reached whole or not at all, so what the seed knows is open still is.
+        const int x0 = RunStart(row, x, kOpen);
+        const int x1 = RunEnd(row, seed.end, _width, kOpen) - 1;
+        std::memset(row + x0, kReached, static_cast<size_t>(x1 - x0 + 1));
         spans_.push_back({y, x0, x1, count_});
         count_ += x1 - x0 + 1;
-        // One seed per run of open texels in the rows above and below.
         for (int ny : {y - 1, y + 1}) {
             if (ny < 0 || ny >= _height) continue;
-            const int nrow = ny * _width;
-            bool inRun = false;
-            for (int x = x0; x <= x1; ++x) {
-                const bool open = Open(_kinds, nrow + x);
-                if (open && !inRun) stack_.push_back(nrow + x);
-                inRun = open;
+            if (ny != seed.fromY) {
+                seedRow(ny, x0, x1, x0, x1, y);
+                continue;
             }
+            // Back toward the row this run was found from: only beyond that run's ends.
+            if (x0 < seed.fromX0) seedRow(ny, x0, std::min(x1, seed.fromX0 - 1), x0, x1, y);
+            if (x1 > seed.fromX1) seedRow(ny, std::max(x0, seed.fromX1 + 1), x1, x0, x1, y);
         }
     }
 }
@@ -120,7 +178,12 @@ void PaintRun(std::span<lark::Color32> _texels, int _width, const FillSpan& _s, 
         return;
     }
     if (_flat) {
-        std::fill(row + _from, row + _to + 1, _source.outer);
+        // As words, which the compiler stores many at a time (texel by texel it does not).
+        static_assert(sizeof(lark::Color32) == sizeof(uint32_t));
+        uint32_t word;
+        std::memcpy(&word, &_source.outer, sizeof word);
+        uint32_t* out = reinterpret_cast<uint32_t*>(row);
+        std::fill(out + _from, out + _to + 1, word);
         return;
     }
     const float dy = static_cast<float>(_s.y - _seedY);

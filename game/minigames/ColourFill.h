@@ -40,7 +40,7 @@ public:
     std::span<const FillSpan> Spans() const { return spans_; }
     int Count() const { return count_; }
     bool Contains(int _index) const {
-        return _index >= 0 && _index < static_cast<int>(stamp_.size()) && stamp_[_index] == generation_;
+        return _index >= 0 && _index < static_cast<int>(state_.size()) && state_[_index] == kReached;
     }
     // The seed texel, and how far the farthest texel of the region lies from it.
     int SeedX() const { return seedX_; }
@@ -48,15 +48,21 @@ public:
     float MaxRadius() const { return maxRadius_; }
 
 private:
-    void Search(std::span<const TexelKind> _kinds, int _width, int _height);
-    bool Open(std::span<const TexelKind> _kinds, int _index) const {
-        return _kinds[_index] == TexelKind::Area && stamp_[_index] != generation_;
-    }
+    // A texel's state during a search: the kinds copied in (line art 0, area 1), then 2 once
+    // reached. Runs of open texels are found eight at a time.
+    static constexpr uint8_t kOpen = static_cast<uint8_t>(TexelKind::Area), kReached = 2;
+    void Search(int _width, int _height);
 
     std::vector<FillSpan> spans_;
-    std::vector<int> stack_;
-    std::vector<uint16_t> stamp_;  // == generation_: in this region
-    uint16_t generation_ = 0;
+    // Where a run starts, with the open texels known from there up to `end` (exclusive), and
+    // the run of the row it was found from (that part of the row is reached already: the new
+    // run need not look back there).
+    struct Seed {
+        int index, end;
+        int fromY, fromX0, fromX1;
+    };
+    std::vector<Seed> stack_;
+    std::vector<uint8_t> state_;
     int count_ = 0;
     int seedX_ = 0, seedY_ = 0;
     float maxRadius_ = 0;

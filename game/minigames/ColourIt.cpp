@@ -529,8 +529,8 @@ void PNL_ColourItSelect::OnDestroy() {
     lark::ReleaseSingleInstance(Inst, this);
 }
 
-int PNL_ColourItSelect::NumButtons() const {
-    return MinigameButtonsPerPage();
+int PNL_ColourItSelect::ItemCount() const {
+    return ColourIt::Inst ? ColourIt::Inst->PictureCount() : 0;
 }
 
 void PNL_ColourItSelect::OnEnable() {
@@ -538,29 +538,8 @@ void PNL_ColourItSelect::OnEnable() {
     UpdateLevels();
 }
 
-void PNL_ColourItSelect::Update() {
-    if (laidOut_ != NumButtons()) UpdateLevels();
-}
-
-void PNL_ColourItSelect::UpdateLevels() {
-    laidOut_ = NumButtons();
-    ShowListPage(ColourIt::Inst ? ColourIt::Inst->PictureCount() : 0, currentPage, laidOut_, levelText,
-                 leftButton, rightButton, LevelButtonInstances, levelButtonHolder, makeButton);
-}
-
-void PNL_ColourItSelect::PageUp() {
-    ++currentPage;  // clamped to the last page
-    UpdateLevels();
-}
-
-void PNL_ColourItSelect::PageDown() {
-    currentPage = std::max(currentPage - 1, 0);
-    UpdateLevels();
-}
-
 void PNL_ColourItSelect::GoToCurrent() {
-    currentPage = ColourIt::CurrentLevelIndex() / NumButtons();
-    UpdateLevels();
+    GoToItem(ColourIt::CurrentLevelIndex());
 }
 
 void UI_ColourItButton::Init(int _levelIndex) {

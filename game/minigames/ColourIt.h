@@ -19,6 +19,7 @@
 #include "engine/services/PlatformClock.h"
 #include "game/minigames/ColourFill.h"
 #include "game/minigames/ColouringPicture.h"
+#include "game/minigames/MinigameCommon.h"
 #include "game/ui/panels/Panel.h"
 
 namespace lark {
@@ -247,35 +248,20 @@ public:
 std::vector<lark::Color32> ComposeShareImage(std::span<const lark::Color32> _texels, int _width, int _height,
                                              const lark::Texture* _logo, int _logoX, int _logoY);
 
-class PNL_ColourItSelect : public lark::Component {
+class PNL_ColourItSelect : public lark::Component, public MinigameList<UI_ColourItButton> {
     LARK_COMPONENT(PNL_ColourItSelect)
 public:
     static inline PNL_ColourItSelect* Inst = nullptr;
-    static constexpr int NumButtonsDefault = 10;
-    static constexpr int NumButtonsIpad = 6;
 
-    lark::GameObject* levelButtonHolder = nullptr;
-    MenuLocText* levelText = nullptr;
-    lark::GameObject* leftButton = nullptr;
-    lark::GameObject* rightButton = nullptr;
-    std::vector<UI_ColourItButton*> LevelButtonInstances;
-    int currentPage = 0;
-    // Makes one more picture button under the holder.
-    std::function<UI_ColourItButton*(lark::GameObject* _holder)> makeButton;
-
-    int NumButtons() const;
-    void UpdateLevels();
-    void PageUp();
-    void PageDown();
     void GoToCurrent();
 
     void Awake() override;
     void OnEnable() override;
-    void Update() override;
+    void Update() override { FollowScreenShape(); }
     void OnDestroy() override;
 
 private:
-    int laidOut_ = 0;
+    int ItemCount() const override;
 };
 
 }  // namespace Larkmoor

@@ -22,12 +22,15 @@
 #include "game/drawing/DrawingManager.h"
 #include "game/drawing/Pencil.h"
 #include "game/foundation/EdUtils.h"
+#include "game/foundation/IconFlight.h"
+#include "game/foundation/PooledObject.h"
 #include "game/minigames/ColourIt.h"
 #include "game/minigames/MinigameCommon.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/menus/MenuCommon.h"
 #include "game/ui/menus/MenuKit.h"
+#include "game/ui/menus/MenuScreens.h"
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/Popups.h"
 
@@ -344,7 +347,35 @@ void PNL_DrawIn::StopScreenRoutines() {
 
 void PNL_DrawIn::SettleCoins() {
     // The award is stored when it is decided; the counter only catches up.
+    ClearCoins();
     if (Game::Inst) PublishTotalCoins(Game::Inst->TotalCoins());
+}
+
+void PNL_DrawIn::ClearCoins() {
+    std::vector<PooledObject*> coins;
+    coins.swap(coinInstances);
+    for (PooledObject* coin : coins)
+        if (coin && coin->InUse) coin->Recycle();
+}
+
+void PNL_DrawIn::CoinFlyout(int _value) {
+    PNL_Currency* bar = PNL_Currency::Inst;
+    lark::GameObject* layer = bar ? bar->flyoutContainer : nullptr;
+    if (layer && !layer->activeInHierarchy()) layer = nullptr;  // nothing moves there: the coins land at once
+    const IconFlight flight{flyoutPrefab,
+                            layer,
+                            CentreIn(flyoutOrigin, layer),
+                            CentreIn(bar ? bar->coinIcon : nullptr, layer),
+                            flyoutMinStrayX,
+                            flyoutMaxStrayX,
+                            skipStars ? 0 : flyoutFlyDuration};
+    PooledObject* coin = FlyIcon(flight, [this, _value](PooledObject* _coin) {
+        displayedCoins_ += _value;
+        PublishTotalCoins(displayedCoins_);
+        PlayMinigameSound("UI_Coin_CountUp");
+        std::erase(coinInstances, _coin);
+    });
+    if (coin && coin->InUse) coinInstances.push_back(coin);
 }
 
 lark::Routine PNL_DrawIn::ReadyNextFrame() {
@@ -372,6 +403,11 @@ void PNL_DrawIn::StartLevel() {
         if (DrawingManager::Inst && DrawingManager::Inst->PencilInstance)
             playerLine->color = DrawingManager::Inst->PencilInstance->gradientStart;
         SetActive(playerLine->gameObject(), true);
+    }
+    if (auto* holder = objectHolder ? objectHolder->GetComponent<lark::RectTransform>() : nullptr) {
+        if (slid_) holder->anchoredPosition = objectHolderInitPos;
+        slid_ = false;
+        objectHolderInitPos = holder->anchoredPosition;
     }
     lark::UISystem* ui = lark::UISystem::Current();
     const lark::Vec2 screen = ui ? ui->ScreenSize() : lark::Vec2{1080, 1920};
@@ -451,6 +487,17 @@ lark::Routine PNL_DrawIn::FinishDrawing_Rotate() {
     {
         lark::Routine wait = WaitUnlessSkipped(wrapDelay);
         co_await wait;
+    }
+    if (auto* holder = objectHolder ? objectHolder->GetComponent<lark::RectTransform>() : nullptr;
+        holder && currentDrawing) {
+        const lark::Vec2 from = objectHolderInitPos, area{holder->rect().width, holder->rect().height};
+        const lark::Vec2 anchor = currentDrawing->anchor;
+        const lark::Vec2 to = from + lark::Vec2{(0.5f - anchor.x) * area.x, (0.5f - anchor.y) * area.y};
+        slid_ = true;
+        StartRoutine(EdUtils::TimerLoop(
+            skipStars ? 0 : lerpTime,
+            [holder, from, to](float t) { holder->anchoredPosition = lark::Vec2::Lerp(from, to, t); },
+            nullptr));
     }
     const DrawInFigure* figure = currentDrawing ? currentDrawing->figure : nullptr;
     if (figure && playerLine) {
@@ -582,17 +629,19 @@ lark::Routine PNL_DrawIn::ShowStars() {
 
 lark::Routine PNL_DrawIn::ShowCoins(int _before, int _coins) {
     const int icons = std::min(_coins / std::max(1, flyoutPerCoins), maxFlyoutCoins);
-    int shown = _before;
+    displayedCoins_ = _before;
     for (int i = 0; i < icons; ++i) {
+        CoinFlyout(_coins / icons);
         if (!skipStars) {
             lark::Routine wait = WaitUnlessSkipped(flyoutInterval);
             co_await wait;
         }
-        shown += _coins / icons;
-        PublishTotalCoins(shown);
-        PlayMinigameSound("UI_Coin_CountUp");
     }
-    SettleCoins();  // remainders, and payouts too small for a step
+    if (!skipStars && icons > 0) {
+        lark::Routine wait = WaitUnlessSkipped(flyoutFlyDuration);
+        co_await wait;
+    }
+    SettleCoins();  // remainders, and payouts too small for an icon
 }
 
 void PNL_DrawIn::BtnRestart() {
@@ -693,8 +742,12 @@ void PNL_DrawInSelect::OnDestroy() {
     lark::ReleaseSingleInstance(Inst, this);
 }
 
-int PNL_DrawInSelect::NumButtons() const {
-    return MinigameButtonsPerPage();
+int PNL_DrawInSelect::ItemCount() const {
+    return DrawIn::Inst ? DrawIn::Inst->LevelCount() : 0;
+}
+
+void PNL_DrawInSelect::BeforeLayout() {
+    if (DrawIn::Inst) DrawIn::Inst->UpdateLockedStates();
 }
 
 void PNL_DrawInSelect::OnEnable() {
@@ -702,39 +755,15 @@ void PNL_DrawInSelect::OnEnable() {
     GoToNextIncomplete();
 }
 
-void PNL_DrawInSelect::Update() {
-    if (laidOut_ != NumButtons()) UpdateLevels();
-}
-
-void PNL_DrawInSelect::UpdateLevels() {
-    DrawIn* d = DrawIn::Inst;
-    if (d) d->UpdateLockedStates();
-    laidOut_ = NumButtons();
-    ShowListPage(d ? d->LevelCount() : 0, currentPage, laidOut_, levelText, leftButton, rightButton,
-                 LevelButtonInstances, levelButtonHolder, makeButton);
-}
-
 void PNL_DrawInSelect::GoToNextIncomplete() {
-    const int total = DrawIn::Inst ? DrawIn::Inst->LevelCount() : 0;
+    const int total = ItemCount();
     int first = 0;
     while (first < total && DrawIn::GetStarRating(first) > 0) ++first;
-    currentPage = first < total ? first / NumButtons() : 0;
-    UpdateLevels();
+    GoToItem(first < total ? first : 0);
 }
 
 void PNL_DrawInSelect::GoToCurrent() {
-    currentPage = DrawIn::CurrentLevelIndex() / NumButtons();
-    UpdateLevels();
-}
-
-void PNL_DrawInSelect::PageUp() {
-    ++currentPage;  // clamped to the last page
-    UpdateLevels();
-}
-
-void PNL_DrawInSelect::PageDown() {
-    currentPage = std::max(currentPage - 1, 0);
-    UpdateLevels();
+    GoToItem(DrawIn::CurrentLevelIndex());
 }
 
 }  // namespace Larkmoor

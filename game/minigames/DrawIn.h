@@ -15,6 +15,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/Graphic.h"
+#include "game/minigames/MinigameCommon.h"
 #include "game/ui/panels/Panel.h"
 
 namespace lark {
@@ -25,6 +26,7 @@ class UIText;
 namespace Larkmoor {
 
 class MenuLocText;
+class PooledObject;
 
 inline constexpr const char* DrawInFile = "minigames/drawin.json";
 
@@ -161,6 +163,10 @@ public:
     static inline int CoinsEarned = 0;
 
     lark::GameObject* objectHolder = nullptr;
+    // Once the line is let go the figure slides to the middle of the play area, to be looked at
+    // with its result; the next attempt starts from where it was.
+    float lerpTime = 0.5f;
+    lark::Vec2 objectHolderInitPos;  // taken when the level starts
     DrawInDefinition* currentDrawing = nullptr;
     DrawInLine* playerLine = nullptr;
     MenuLocText* levelText = nullptr;
@@ -180,9 +186,15 @@ public:
     lark::GameObject* prizeSliderFill = nullptr;
     float failRestartDelay = 1;
     lark::UIText* coinsEarnedText = nullptr;
-    int flyoutPerCoins = 10;  // coins per step of the counter
-    int maxFlyoutCoins = 60;  // most steps per payout
+    // Coins fly from the coins earned to the currency bar, each adding its share on landing.
+    lark::GameObject* flyoutPrefab = nullptr;  // a pooled coin icon
+    lark::GameObject* flyoutOrigin = nullptr;
+    int flyoutPerCoins = 10;  // coins per icon
+    int maxFlyoutCoins = 60;  // most icons per payout
+    float flyoutFlyDuration = 0.333f;
     float flyoutInterval = 0.1f;
+    float flyoutMinStrayX = 2, flyoutMaxStrayX = 5;
+    std::vector<PooledObject*> coinInstances;  // in the air
     lark::Vec2 lineStartPos, lineEndPos;
     bool drawing = false, finished = false;
     lark::Vec2 drawDir{0.6f, 0.8f};
@@ -202,6 +214,10 @@ public:
     void Btn3Stars();
     void AddLastStar();
     void BtnBack();
+    // One coin icon of `_value` coins flying to the currency bar; the coins in the air are taken
+    // back (what they carry is in the stored total already).
+    void CoinFlyout(int _value);
+    void ClearCoins();
 
     void Awake() override;
     void OnDisable() override;
@@ -219,6 +235,8 @@ private:
     float FrameTime() const;
     void SettleCoins();
     lark::RoutineHandle wrapRoutine_, restartRoutine_, readyRoutine_;
+    int displayedCoins_ = 0;  // the currency bar's count while coins land
+    bool slid_ = false;       // the figure left objectHolderInitPos
 };
 
 class UI_DrawInButton : public lark::Component {
@@ -236,35 +254,23 @@ private:
     lark::RoutineHandle shake_;
 };
 
-class PNL_DrawInSelect : public lark::Component {
+class PNL_DrawInSelect : public lark::Component, public MinigameList<UI_DrawInButton> {
     LARK_COMPONENT(PNL_DrawInSelect)
 public:
     static inline PNL_DrawInSelect* Inst = nullptr;
-    static constexpr int NumButtonsDefault = 10;
-    static constexpr int NumButtonsIpad = 6;
 
-    lark::GameObject* levelButtonHolder = nullptr;
-    MenuLocText* levelText = nullptr;
-    lark::GameObject* leftButton = nullptr;
-    lark::GameObject* rightButton = nullptr;
-    std::vector<UI_DrawInButton*> LevelButtonInstances;
-    int currentPage = 0;
-    std::function<UI_DrawInButton*(lark::GameObject* _holder)> makeButton;
-
-    int NumButtons() const;
-    void UpdateLevels();
     void GoToNextIncomplete();
     void GoToCurrent();
-    void PageUp();
-    void PageDown();
 
     void Awake() override;
     void OnEnable() override;
-    void Update() override;
+    void Update() override { FollowScreenShape(); }
     void OnDestroy() override;
 
 private:
-    int laidOut_ = 0;
+    int ItemCount() const override;
+    // The lock of each level follows the stars before the page shows.
+    void BeforeLayout() override;
 };
 
 }  // namespace Larkmoor

@@ -61,4 +61,56 @@ void ShowListPage(int _total, int& _page, int _perPage, MenuLocText* _label, lar
     if (_right && _right->activeSelf() != more) _right->SetActive(more);
 }
 
+// The paged list of a mini-game (its pictures or its figures): the page label, the arrows, and
+// the buttons of the page, made as pages first need them and laid out again when the screen
+// changes shape.
+template <class Button>
+class MinigameList {
+public:
+    static constexpr int NumButtonsDefault = 10;
+    static constexpr int NumButtonsIpad = 6;
+
+    lark::GameObject* levelButtonHolder = nullptr;
+    MenuLocText* levelText = nullptr;
+    lark::GameObject* leftButton = nullptr;
+    lark::GameObject* rightButton = nullptr;
+    std::vector<Button*> LevelButtonInstances;
+    int currentPage = 0;
+    // Makes one more button under the holder.
+    std::function<Button*(lark::GameObject* _holder)> makeButton;
+
+    virtual ~MinigameList() = default;
+    int NumButtons() const { return MinigameButtonsPerPage(); }
+    void UpdateLevels() {
+        BeforeLayout();
+        laidOut_ = NumButtons();
+        ShowListPage(ItemCount(), currentPage, laidOut_, levelText, leftButton, rightButton,
+                     LevelButtonInstances, levelButtonHolder, makeButton);
+    }
+    void PageUp() {
+        ++currentPage;  // clamped to the last page
+        UpdateLevels();
+    }
+    void PageDown() {
+        currentPage = std::max(currentPage - 1, 0);
+        UpdateLevels();
+    }
+
+protected:
+    virtual int ItemCount() const = 0;
+    virtual void BeforeLayout() {}
+    // The page holding item `_index`.
+    void GoToItem(int _index) {
+        currentPage = _index / NumButtons();
+        UpdateLevels();
+    }
+    // Each frame: a screen of another shape takes another number of buttons a page.
+    void FollowScreenShape() {
+        if (laidOut_ != NumButtons()) UpdateLevels();
+    }
+
+private:
+    int laidOut_ = 0;
+};
+
 }  // namespace Larkmoor

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/CoreContext.h"
 #include "game/core/Game.h"
+#include "game/foundation/PooledObject.h"
 #include "game/minigames/ColourIt.h"
 #include "game/minigames/DrawIn.h"
 #include "game/ui/menus/MenuBuilder.h"
@@ -344,28 +345,9 @@ UI_DrawInButton* FigureButton(MenuKit& _k, GameObject* _holder) {
     button->currentObject->fit = true;
     GameObject* stars = _k.Node(b->gameObject(), "Stars");
     Put(stars, Band({0.06f, 0.74f}, {0.94f, 0.96f}));
-    for (int i = 0; i < DrawIn::MaxStars; ++i) {
-        MenuIcon* empty = _k.Icon(stars, "Star" + std::to_string(i + 1), MenuIconKind::Star, s.starEmpty);
-        Put(empty->gameObject(), Band({i / 4.0f, 0}, {(i + 1) / 4.0f, 1}, 3));
-        MenuIcon* fill = _k.Icon(empty->gameObject(), "Fill", MenuIconKind::Star, s.star);
-        button->starFills.push_back(fill->gameObject());
-    }
-    GameObject* locked = _k.Card(b->gameObject(), "Locked", {0.35f, 0.35f, 0.38f, 0.55f});
-    locked->GetComponent<lark::UIImage>()->raycastTarget = false;
-    MenuIcon* padlock = _k.Icon(locked, "Padlock", MenuIconKind::Lock, s.lock);
-    Put(padlock->gameObject(), Band({0.3f, 0.2f}, {0.7f, 0.65f}));
-    button->lockedStateObjects.push_back(locked);
-    GameObject* number = _k.Node(b->gameObject(), "Number");
-    Put(number, At({0, 0}, {-4, -4}, {96, 96}));
-    auto* disc = number->AddComponent<lark::UIImage>();
-    disc->shape = lark::ImageShape::Circle;
-    disc->color = s.secondary;
-    disc->outlineWidth = s.outline;
-    disc->outlineColor = s.ink;
-    disc->raycastTarget = false;
-    button->numberText = _k.Label(number, "Text", "1", FontRole::Display, 52, s.buttonText);
-    Put(button->numberText->gameObject(), Inset(8, 8, 8, 8));
-    button->numberText->gameObject()->AddComponent<lark::UIOutline>()->width = 3;
+    button->starFills = _k.StarRow(stars, DrawIn::MaxStars, 3);
+    button->lockedStateObjects.push_back(_k.LockedCover(b->gameObject(), 0.55f, {0.3f, 0.2f}, {0.7f, 0.65f}));
+    button->numberText = _k.NumberBadge(b->gameObject(), 96, 4, 52);
     b->AddListener([button] { button->BtnPlayLevel(); });
     return button;
 }
@@ -421,14 +403,7 @@ void BuildDrawIn(MenuKit& _k, GameObject* _root) {
     GameObject* stars = _k.Node(eor, "Stars");
     Put(stars, Band({0.06f, 0.3f}, {0.74f, 0.56f}));
     screen->starContainer = stars;
-    for (int i = 0; i < DrawIn::MaxStars; ++i) {
-        MenuIcon* empty = _k.Icon(stars, "Star" + std::to_string(i + 1), MenuIconKind::Star, s.starEmpty);
-        Put(empty->gameObject(), Band({i / 4.0f, 0}, {(i + 1) / 4.0f, 1}, 6));
-        MenuIcon* fill = _k.Icon(empty->gameObject(), "Fill", MenuIconKind::Star, s.star);
-        screen->starFillAnims.push_back(fill->gameObject());
-        screen->eorPfx.push_back(nullptr);
-    }
-    screen->eorPfx.clear();
+    screen->starFillAnims = _k.StarRow(stars, DrawIn::MaxStars, 6);
     MenuLocText* fail = _k.LocLabel(eor, "Failed", "TryAgainQuestion", FontRole::Body, 48, s.ink);
     Put(fail->gameObject(), Band({0.1f, 0.3f}, {0.9f, 0.56f}));
     screen->failContainer = fail->gameObject();
@@ -438,6 +413,13 @@ void BuildDrawIn(MenuKit& _k, GameObject* _root) {
     Put(coin->gameObject(), Band({0, 0}, {0.3f, 1}, 4));
     screen->coinsEarnedText = _k.Label(coins, "Amount", "+0", FontRole::Display, 56, s.ink);
     Put(screen->coinsEarnedText->gameObject(), Band({0.3f, 0}, {1, 1}, 4));
+    // The coins fly from here to the currency bar; the pool copies the icon (kept inactive).
+    screen->flyoutOrigin = coin->gameObject();
+    MenuIcon* flying = _k.Icon(o, "CoinFlyout", MenuIconKind::Coin, s.coin);
+    PlaceRect(*R(flying->gameObject()), {0, 0}, {0, 0}, {0, 0}, {72, 72});
+    flying->gameObject()->AddComponent<PooledObject>();
+    flying->gameObject()->SetActive(false);
+    screen->flyoutPrefab = flying->gameObject();
     lark::UIButton* next = _k.Button(eor, "Next", s.primary, "Next", 50);
     Put(next->gameObject(), Band({0.52f, 0.72f}, {0.96f, 0.96f}));
     next->AddListener([screen] { screen->BtnNextLevel(); });
@@ -491,6 +473,12 @@ nlohmann::json Rect(const lark::Rect& _r) {
     return {_r.x, _r.y, _r.width, _r.height};
 }
 
+// What a list's page label shows ("Pictures 7-12"), as drawn.
+nlohmann::json PageLabel(const MenuLocText* _label) {
+    const lark::UIText* t = _label ? _label->Text() : nullptr;
+    return t ? nlohmann::json(t->text) : nlohmann::json();
+}
+
 nlohmann::json ColourItSection() {
     nlohmann::json j;
     const PNL_ColourIt* s = PNL_ColourIt::Inst;
@@ -498,6 +486,7 @@ nlohmann::json ColourItSection() {
     j["pictureIndex"] = ColourIt::CurrentLevelIndex();
     j["picture"] =
         PNL_ColourIt::CurrentDrawing ? nlohmann::json(PNL_ColourIt::CurrentDrawing->file) : nlohmann::json();
+    j["pageLabel"] = PageLabel(PNL_ColourItSelect::Inst ? PNL_ColourItSelect::Inst->levelText : nullptr);
     if (!s) return j;
     j["size"] = {s->textureWidth, s->textureHeight};
     j["pictureRect"] = Rect(s->textureScreenBounds);
@@ -530,6 +519,7 @@ nlohmann::json DrawInSection() {
     const DrawIn* d = DrawIn::Inst;
     j["levels"] = d ? d->LevelCount() : 0;
     j["level"] = DrawIn::CurrentLevelIndex();
+    j["pageLabel"] = PageLabel(PNL_DrawInSelect::Inst ? PNL_DrawInSelect::Inst->levelText : nullptr);
     nlohmann::json best = nlohmann::json::array(), open = nlohmann::json::array();
     for (int i = 0; d && i < d->LevelCount(); ++i) {
         best.push_back(DrawIn::GetStarRating(i));

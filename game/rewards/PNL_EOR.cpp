@@ -21,6 +21,7 @@
 #include "game/core/Game.h"
 #include "game/core/RemoteSync.h"
 #include "game/foundation/EdUtils.h"
+#include "game/foundation/IconFlight.h"
 #include "game/foundation/Pooling.h"
 #include "game/level/CharacterArt.h"
 #include "game/level/LevelHooks.h"
@@ -58,16 +59,6 @@ PanelManager* Panels() {
 bool RewardedAvailable() {
     lark::AdsService* ads = lark::PlatformServices::Current().ads;
     return ads && ads->IsRewardedVideoAvailable();
-}
-
-// A point of a laid-out rectangle in the top-left frame of another one (canvas units).
-lark::Vec2 CentreIn(const lark::GameObject* _object, const lark::GameObject* _frame) {
-    auto* rt = _object ? _object->GetComponent<lark::RectTransform>() : nullptr;
-    auto* frame = _frame ? _frame->GetComponent<lark::RectTransform>() : nullptr;
-    if (!rt) return {0, 0};
-    lark::Vec2 c = rt->rect().center();
-    if (frame) c = c - lark::Vec2{frame->rect().x, frame->rect().y};
-    return c;
 }
 
 void SetActive(lark::GameObject* _o, bool _on) {
@@ -409,41 +400,21 @@ lark::GameObject* PNL_EOR::CoinLayer() const {
 
 void PNL_EOR::LaunchCoin(int _value) {
     lark::GameObject* layer = CoinLayer();
-    auto credit = [this, _value] {
+    const IconFlight flight{flyoutPrefab,
+                            layer,
+                            CentreIn(flyoutOrigin, layer),
+                            CentreIn(CoinTarget(), layer),
+                            flyoutMinStrayX,
+                            flyoutMaxStrayX,
+                            CoinWaitsSkipped() ? 0 : flyoutFlyDuration};
+    PooledObject* coin = FlyIcon(flight, [this, _value](PooledObject* _coin) {
         displayedCoins += _value;
         PublishTotalCoins(displayedCoins);
         PlayAudio("UI_Coin_CountUp");
-    };
-    if (!flyoutPrefab || !layer) {
-        credit();
-        return;
-    }
-    const lark::Vec2 origin = CentreIn(flyoutOrigin, layer);
-    const lark::Vec2 stray =
-        origin + lark::Vec2{lark::Random::Global().Range(flyoutMinStrayX, flyoutMaxStrayX), 0};
-    const lark::Vec2 target = CentreIn(CoinTarget(), layer);
-    PooledObject* coin = Pooling::Spawn(flyoutPrefab, layer);
-    if (!coin) {
-        credit();
-        return;
-    }
-    coin->gameObject()->SetActive(true);
-    auto* rt = coin->GetComponent<lark::RectTransform>();
-    if (rt) rt->anchoredPosition = origin;
-    coinInstances.push_back(coin);
-    const float d = CoinWaitsSkipped() ? 0 : flyoutFlyDuration;
-    coin->StartRoutine(EdUtils::TimerLoop(
-        d,
-        [rt, origin, stray, target](float t) {
-            if (!rt) return;
-            rt->anchoredPosition =
-                lark::Vec2::Lerp(lark::Vec2::Lerp(origin, stray, t), lark::Vec2::Lerp(stray, target, t), t);
-        },
-        [this, coin, credit] {
-            credit();
-            std::erase(coinInstances, coin);
-            coin->Recycle();
-        }));
+        std::erase(coinInstances, _coin);
+    });
+    // Still in the air (a flight of no time has landed already).
+    if (coin && coin->InUse) coinInstances.push_back(coin);
 }
 
 void PNL_EOR::RecycleCoins() {

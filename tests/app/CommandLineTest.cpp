@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/app/AppRunner.h"
 
 namespace larkmoor_test {
@@ -57,6 +59,16 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
                              "--input", "--record", "--screenshot", "--screenshot-every", "--quiet",
                              "--verbose", "--version", "--screen", "--popup", "--now"})
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+    // The screens are listed by hand: a new screen must join the list.
+    auto refused = RunApp("--screen ?");
+    const std::string names = refused.output.substr(refused.output.find("title, hub"));
+    for (size_t at = 0; at < names.size();) {
+        const size_t end = std::min(names.find_first_of(",)", at), names.size());
+        const std::string name = names.substr(at, end - at);
+        EXPECT_NE(help.output.find(name), std::string::npos) << "--help does not list the screen " << name;
+        if (names[end] == ')') break;
+        at = end + 2;
+    }
     auto version = RunApp("--version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_NE(version.output.find("larkmoor "), std::string::npos);
@@ -92,7 +104,8 @@ TEST(CommandLine, LogLevelFollowsQuietAndVerbose) {
     EXPECT_EQ(RunApp("--quiet --verbose").exitCode, 2);
 }
 
-// Testers open a screen or a popup straight from the command line, as --level enters a level.
+// Testers open a screen or a popup straight from the command line, as --level enters a level:
+// by a panel's name or number, or by a screen tour's name (--show-screen is the same flag).
 TEST(CommandLine, ScreenAndPopupOpenAtOnce) {
     auto dir = FreshDir("screen");
     const std::string data = " --data-dir " + Quote((dir / "data").string());
@@ -107,6 +120,12 @@ TEST(CommandLine, ScreenAndPopupOpenAtOnce) {
         {"--screen 12", "SeasonSelect", false},
         {"--screen SeasonSelect --popup Quit", "SeasonSelect", true},
         {"--popup NoCoins", "MainMenu", true},
+        {"--screen settings", "Settings", false},
+        {"--show-screen Settings", "Settings", false},
+        {"--screen popup_credits", "GameSelect", true},
+        {"--screen HUD --level 0:1:0", "HUD", false},
+        // A survival level's end-of-round screen comes when its time would run out.
+        {"--show-screen eor_finished --level 0:0:4", "EOR", false},
     };
     for (const Case& c : cases) {
         auto run = RunApp("--headless --size 270x480 --frames 40 " + c.args + data + report);
@@ -125,12 +144,21 @@ TEST(CommandLine, ScreenAndPopupOpenAtOnce) {
         {"--screen Attic", "--screen: no screen 'Attic' (the screens: Popups, HUD, MainMenu"},
         {"--popup Nope", "--popup: no popup 'Nope'"},
         {"--screen Settings --level 0:0:0", "--screen and --level go one at a time"},
+        {"--show-screen nowhere", "--screen: no screen 'nowhere' (the screens: Popups, HUD"},
     };
     for (const Bad& b : bad) {
         auto run = RunApp("--headless --frames 5 " + b.args + data);
         EXPECT_EQ(run.exitCode, 2) << b.args;
         EXPECT_NE(run.output.find(b.said), std::string::npos) << run.output;
     }
+
+    // A level that does not exist is no screen to reach: said, and the run fails.
+    auto missing = RunApp("--headless --screen hud --level 0:0:99" + data + report);
+    EXPECT_EQ(missing.exitCode, 1) << missing.output;
+    auto j = ReadJson(dir / "out.json");
+    EXPECT_FALSE(j["screenEntry"]["opened"].get<bool>());
+    EXPECT_NE(j["screenEntry"]["problem"].get<std::string>().find("could not be reached"), std::string::npos)
+        << j["screenEntry"].dump();
 }
 
 // --now starts the local clock at the given moment; headless it then runs 1/60 s a frame.

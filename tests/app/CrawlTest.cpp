@@ -100,8 +100,8 @@ json Observed(const json& _r) {
         o["core"][k] = _r["core"][k];
     for (const char* k : {"template", "present", "lines", "leadLeft", "LevelStarted", "erasing"})
         o["level"][k] = _r["level"].value(k, json());
-    for (const char* k :
-         {"language", "soundMuted", "musicMuted", "comingSoonShowing", "currencyCoins", "soundsStarted"})
+    for (const char* k : {"language", "soundMuted", "musicMuted", "soundVolume", "musicVolume",
+                          "comingSoonShowing", "currencyCoins", "soundsStarted"})
         o["ui"][k] = _r["ui"].value(k, json());
     json labels = json::array();
     for (const json& c : _r["ui"]["controls"]) labels.push_back(c["label"]);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -130,6 +131,87 @@ TEST(MinigamePlay, ColouringFillsUndoesAndSharesAPictureFromTheTitleScreen) {
     EXPECT_EQ(r["core"]["coins"], 450);
     EXPECT_EQ(r["links"]["opener"], "recorded");  // headless: written and listed, nothing opened
     EXPECT_TRUE(fs::exists(shot));
+}
+
+// The picture list pages by six on a screen less than half again as wide as it is high, by
+// ten on a wider one; the label names the pictures of the page, and the arrows stop at the ends.
+TEST(MinigamePlay, ThePictureListPagesBySixOrByTenAsTheScreenIsShaped) {
+    struct Shape {
+        const char* size;
+        int perPage;
+    };
+    for (const Shape& shape : {Shape{"480x800", 6}, Shape{"1280x720", 10}}) {
+        SCOPED_TRACE(shape.size);
+        Session s(std::string("pages_") + shape.size,
+                  std::string("--screen colourit_select --size ") + shape.size);
+        auto r = s.Run(5);
+        const int total = r["colourIt"]["pictures"].get<int>();
+        ASSERT_GT(total, shape.perPage) << "a second page to turn to";
+        for (int first = 0; first < total; first += shape.perPage) {
+            const std::string range =
+                std::to_string(first + 1) + "-" + std::to_string(std::min(first + shape.perPage, total));
+            ASSERT_TRUE(r["colourIt"]["pageLabel"].is_string()) << r["colourIt"].dump();
+            const std::string label = r["colourIt"]["pageLabel"];
+            EXPECT_NE(label.find(range), std::string::npos) << label << " for pictures " << range;
+            int pictures = 0;
+            for (const auto& c : r["ui"]["controls"])
+                pictures += c["name"] == "Picture" && c["enabled"].get<bool>();
+            EXPECT_EQ(pictures, std::min(shape.perPage, total - first)) << range;
+            EXPECT_EQ(s.Control("PageDown").has_value(), first > 0) << range;
+            const bool last = first + shape.perPage >= total;
+            EXPECT_EQ(s.Control("PageUp").has_value(), !last) << range;
+            if (last) break;
+            ASSERT_TRUE(s.Tap("PageUp"));
+            r = s.Run(s.frames() + 10);
+        }
+    }
+}
+
+// Sharing pays 250 coins when the last paid share is more than two hours old, across launches
+// of the game: each launch opens the picture at its own local time (--now) and taps Share.
+TEST(MinigamePlay, SharingPaysAtMostOnceEveryTwoHoursAcrossLaunches) {
+    const fs::path dir = FreshDir("share_window");
+    const std::string data = " --data-dir " + Quote((dir / "data").string());
+    const std::string report = " --report " + Quote((dir / "out.json").string());
+    auto first = RunApp("--headless --size 270x480 --screen colourit" + data + report);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const nlohmann::json opened = ReadJson(dir / "out.json");
+    const nlohmann::json rect = [&] {
+        for (const auto& c : opened["ui"]["controls"])
+            if (c["name"] == "Share") return c["rect"];
+        ADD_FAILURE() << "no Share button on the picture";
+        return nlohmann::json::array({0, 0, 0, 0});
+    }();
+    const std::string at = std::to_string(rect[0].get<float>() + rect[2].get<float>() / 2) + " " +
+                           std::to_string(rect[1].get<float>() + rect[3].get<float>() / 2);
+    std::ofstream(dir / "share.txt") << "5 down 0 " << at << "\n7 up 0 " << at << "\n";
+
+    struct Launch {
+        const char* now;
+        bool paid;
+        int coins;  // after the share
+    };
+    const Launch launches[] = {
+        {"2027-03-07T10:00", true, 250},   // the first share ever pays
+        {"2027-03-07T11:59", false, 250},  // within two hours of it
+        {"2027-03-07T12:01", true, 500},   // past them
+        {"2027-03-07T13:30", false, 500},  // within two hours of the second
+        {"2027-03-07T09:00", false, 500},  // the clock set back before the last paid share
+    };
+    for (const Launch& l : launches) {
+        SCOPED_TRACE(l.now);
+        auto run = RunApp(std::string("--headless --size 270x480 --screen colourit --frames 60 --now ") +
+                          l.now + " --input " + Quote((dir / "share.txt").string()) + data + report);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto r = ReadJson(dir / "out.json");
+        ASSERT_EQ(r["colourIt"]["shares"].size(), 1u);
+        EXPECT_EQ(r["colourIt"]["shares"][0]["rewarded"].get<bool>(), l.paid);
+        EXPECT_EQ(r["core"]["coins"], l.coins);
+        // The stored moment is the last paid share's.
+        if (l.paid)
+            EXPECT_EQ(r["colourIt"]["lastShare"].get<std::string>().substr(11, 5),
+                      std::string(l.now).substr(11));
+    }
 }
 
 struct HoldCase {

@@ -116,9 +116,10 @@ TEST(ScreenLayout, AnUnknownScreenIsRefusedWithTheList) {
     const fs::path dir = FreshDir("layout_unknown");
     const AppRun run =
         RunApp("--headless --show-screen nowhere --data-dir " + Quote((dir / "data").string()));
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find("no screen called 'nowhere'"), std::string::npos) << run.output;
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("no screen 'nowhere'"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("eor_finished"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("PencilSelect"), std::string::npos) << run.output;
 }
 
 // A desktop window: a level is completed and Next on the end-of-round screen reaches the next

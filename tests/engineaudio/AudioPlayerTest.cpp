@@ -90,6 +90,38 @@ TYPED_TEST(AnyAudioPlayerTest, CategoryVolumeScalesPlayingAndLaterItemsOfThatCat
     EXPECT_FLOAT_EQ(GainOf(p, "Scratch_Lp"), 0.8f);
 }
 
+// The player's level (the settings' slider) and the game's own volume (ducking) multiply, and
+// neither overwrites the other; muting silences both and gives the level back when lifted.
+TYPED_TEST(AnyAudioPlayerTest, PlayerLevelMultipliesTheGamesVolumeAndOutlivesMuting) {
+    auto& p = this->player;
+    p.Play("Scratch_Lp");
+    p.SetCategoryLevel("Looped_SFX", 0.5f);
+    EXPECT_FLOAT_EQ(GainOf(p, "Scratch_Lp"), 0.8f * 0.5f);
+    p.SetCategoryVolume("Looped_SFX", 0.01f);  // the game ducks
+    EXPECT_FLOAT_EQ(GainOf(p, "Scratch_Lp"), 0.8f * 0.01f * 0.5f);
+    EXPECT_FLOAT_EQ(p.CategoryVolume("Looped_SFX"), 0.01f * 0.5f);
+    p.SetCategoryVolume("Looped_SFX", 1.0f);  // and restores: the player's level stays
+    EXPECT_FLOAT_EQ(GainOf(p, "Scratch_Lp"), 0.8f * 0.5f);
+    EXPECT_FLOAT_EQ(p.CategoryLevel("Looped_SFX"), 0.5f);
+
+    p.SetCategoryMuted("Looped_SFX", true);
+    EXPECT_EQ(GainOf(p, "Scratch_Lp"), 0.0f);
+    EXPECT_FLOAT_EQ(p.CategoryLevel("Looped_SFX"), 0.5f);
+    p.SetCategoryMuted("Looped_SFX", false);
+    EXPECT_FLOAT_EQ(GainOf(p, "Scratch_Lp"), 0.8f * 0.5f);
+    EXPECT_FLOAT_EQ(GainOf(p, "Tune_Lp"), -1.0f);  // not playing
+    p.Play("Tune_Lp");
+    EXPECT_FLOAT_EQ(GainOf(p, "Tune_Lp"), 0.5f);  // another category keeps its level of 1
+
+    // In range, and remembered for a category with no items yet.
+    p.SetCategoryLevel("Looped_SFX", 3.0f);
+    EXPECT_EQ(p.CategoryLevel("Looped_SFX"), 1.0f);
+    p.SetCategoryLevel("Voice", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(p.CategoryLevel("Voice"), 0.0f);
+    p.SetCategoryLevel("Voice", 0.3f);
+    EXPECT_FLOAT_EQ(p.CategoryVolume("Voice"), 0.3f);
+}
+
 TYPED_TEST(AnyAudioPlayerTest, CategoryVolumeIsKeptInRange) {
     struct Case {
         float set;

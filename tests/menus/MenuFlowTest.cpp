@@ -140,7 +140,7 @@ TEST_F(MenuFlowTest, MuteButtonsChangeTheStoredFlagsAndTheVolumesAtOnce) {
     Start(Seasons({{3}}));
     PanelManager::Instance->EnableScreen(PanelID::Settings);
     Frames(30);
-    lark::GameObject* soundCross = scene().Find("MenuCanvas/Settings/Card/Audio/Sound/Icon/Muted");
+    lark::GameObject* soundCross = scene().Find("MenuCanvas/Settings/Card/Audio/SoundRow/Sound/Icon/Muted");
     ASSERT_TRUE(soundCross);
     EXPECT_FALSE(soundCross->activeSelf());
 

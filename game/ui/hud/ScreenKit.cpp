@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/Game.h"
 #include "game/drawing/DrawingManager.h"
 #include "game/level/Player.h"
@@ -106,6 +107,18 @@ void ComingSoonNotice::OnDisable() {
 void ComingSoonNotice::Fields(lark::FieldVisitor& _v) {
     _v.Object("notice", notice);
     _v.Field("showTime", showTime);
+}
+
+void LandscapeScale::Fields(lark::FieldVisitor& _v) {
+    _v.Field("scale", scale);
+}
+
+void LandscapeScale::Update() {
+    const lark::UISystem* ui = lark::UISystem::Current();
+    const lark::Vec2 screen = ui ? ui->ScreenSize() : lark::Vec2{1080, 1920};
+    const float want = screen.x > screen.y ? scale : 1.0f;
+    lark::Transform& t = gameObject()->transform();
+    if (t.localScale().x != want) t.SetLocalScale({want, want, 1});
 }
 
 void ScreenLinks::RemoveCurrentLevel() {
@@ -249,6 +262,7 @@ void RegisterScreenKitContent() {
     r.Register<ScreenLabel>();
     r.Register<ComingSoonNotice>();
     r.Register<ScreenIcon>();
+    r.Register<LandscapeScale>();
     RegisterScreenPresets();
 }
 

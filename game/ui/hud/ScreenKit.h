@@ -108,6 +108,18 @@ private:
     lark::RoutineHandle showIe_;
 };
 
+// Scales its object up on a landscape screen, where a card laid out for portrait has room to
+// spare across and would otherwise show small in the middle.
+class LandscapeScale : public lark::Component {
+    LARK_COMPONENT(LandscapeScale)
+public:
+    float scale = 1;  // in landscape; portrait keeps 1
+
+    void Fields(lark::FieldVisitor& _v) override;
+    void OnEnable() override { Update(); }
+    void Update() override;
+};
+
 // Whether the panel manager has a panel for the id.
 bool HasScreen(PanelID _id);
 

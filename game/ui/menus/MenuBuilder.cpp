@@ -158,7 +158,9 @@ void MenuGlue::Awake() {
     };
     GameSelectAnimToggler::gameSelectExists = [] { return PNL_GameSelect::Inst != nullptr; };
     GameSelectAnimToggler::toggleAnims = [](bool _on) {
-        if (PNL_GameSelect::Inst) PNL_GameSelect::Inst->ToggleAnims(_on);
+        if (!PNL_GameSelect::Inst) return;
+        PNL_GameSelect::Inst->ToggleAnims(_on);
+        PNL_GameSelect::Inst->SetCovered(!_on);
     };
 }
 
@@ -464,6 +466,7 @@ void BuildGameSelect(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) 
 
     GameObject* body = _k.Node(o, "Body");
     Adapt(body, Inset(40, 380, 40, 60), Inset(60, 200, 60, 50));
+    screen->entriesGroup = body->AddComponent<lark::CanvasGroup>();
 
     // Quick play: the next level, big.
     lark::UIButton* play = _k.AnimatedButton(body, "QuickPlay", s.primary);
@@ -834,32 +837,13 @@ GameObject* LevelButtonTemplate(MenuKit& _k, GameObject* _parent,
     lb->characterImage = face->AddComponent<lark::UIImage>();
     lb->characterImage->raycastTarget = false;
     lb->characterImage->preserveAspect = true;
-    GameObject* number = nullptr;  // made last: drawn over the picture and the lock
     GameObject* stars = _k.Node(o, "Stars");
     Put(stars, Band({0.08f, 0.72f}, {0.92f, 0.96f}));
-    for (int i = 0; i < 3; ++i) {
-        MenuIcon* empty = _k.Icon(stars, "Star" + std::to_string(i + 1), MenuIconKind::Star, s.starEmpty);
-        Put(empty->gameObject(), Band({i / 3.0f, 0}, {(i + 1) / 3.0f, 1}, 4));
-        MenuIcon* fill = _k.Icon(empty->gameObject(), "Fill", MenuIconKind::Star, s.star);
-        lb->starFills.push_back(fill->gameObject());
-    }
+    lb->starFills = _k.StarRow(stars, 3, 4);
     lb->unlockedStateObjects.push_back(stars);
-    GameObject* locked = _k.Card(o, "Locked", {0.35f, 0.35f, 0.38f, 0.6f});
-    locked->GetComponent<lark::UIImage>()->raycastTarget = false;
-    MenuIcon* padlock = _k.Icon(locked, "Padlock", MenuIconKind::Lock, s.lock);
-    Put(padlock->gameObject(), Band({0.3f, 0.25f}, {0.7f, 0.75f}));
-    lb->lockedStateObjects.push_back(locked);
-    number = _k.Node(o, "Number");
-    Put(number, At({0, 0}, {-6, -6}, {120, 120}));
-    auto* disc = number->AddComponent<lark::UIImage>();
-    disc->shape = lark::ImageShape::Circle;
-    disc->color = s.secondary;
-    disc->outlineWidth = s.outline;
-    disc->outlineColor = s.ink;
-    disc->raycastTarget = false;
-    lb->buttonText = _k.Label(number, "Text", "1", FontRole::Display, 64, s.buttonText);
-    Put(lb->buttonText->gameObject(), Inset(10, 10, 10, 10));
-    lb->buttonText->gameObject()->AddComponent<lark::UIOutline>()->width = 4;
+    lb->lockedStateObjects.push_back(_k.LockedCover(o, 0.6f, {0.3f, 0.25f}, {0.7f, 0.75f}));
+    // Made last: drawn over the picture and the lock.
+    lb->buttonText = _k.NumberBadge(o, 120, 6, 64);
     o->SetActive(false);
     return o;
 }
@@ -949,11 +933,47 @@ void MuteSwitch(GameObject* _row, MenuIcon* _icon, EnableSwitchDataField _id) {
     sw->enabledStateObjects.push_back(cross);
 }
 
+// A sound's row: its mute button (the icon crossed while muted) and, beside it, the player's
+// level of that sound.
+struct VolumeRow {
+    lark::UIButton* mute;
+    lark::UISlider* level;
+};
+
+VolumeRow BuildVolumeRow(MenuKit& _k, GameObject* _column, const std::string& _name, MenuIconKind _icon,
+                         EnableSwitchDataField _muteId) {
+    const MenuStyle& s = _k.style();
+    GameObject* row = _k.Node(_column, _name + "Row");
+    PlaceRect(*R(row), {0, 0}, {0, 0}, {0, 0}, {100, s.buttonHeight}, {0, 0});
+    MenuIcon* icon = nullptr;
+    lark::UIButton* mute = SettingsRow(_k, row, _name, _name, _icon, s.secondary, &icon);
+    Put(mute->gameObject(), Band({0, 0}, {0.5f, 1}));
+    MuteSwitch(mute->gameObject(), icon, _muteId);
+
+    GameObject* track = _k.Card(row, _name + "Volume", s.card, s.buttonHeight * 0.25f);
+    Put(track, {{0.5f, 0.5f}, {1, 0.5f}, {12, 0}, {-12, s.buttonHeight * 0.5f}, {0, 0.5f}});
+    auto* slider = track->AddComponent<lark::UISlider>();
+    GameObject* fill = _k.Card(track, "Fill", s.secondary, s.buttonHeight * 0.25f);
+    slider->fillRect = R(fill);
+    fill->GetComponent<lark::UIImage>()->raycastTarget = false;
+    // The handle's centre travels a handle's half less at each end, so it stays on the track.
+    GameObject* handleArea = _k.Node(track, "HandleArea");
+    Put(handleArea, Inset(s.buttonHeight * 0.4f, 0, s.buttonHeight * 0.4f, 0));
+    GameObject* handle = _k.Card(handleArea, "Handle", s.paper, s.buttonHeight * 0.4f);
+    Put(handle, At({0.5f, 0.5f}, {0, 0}, {s.buttonHeight * 0.8f, s.buttonHeight * 0.8f}));
+    handle->GetComponent<lark::UIImage>()->raycastTarget = false;
+    slider->handleRect = R(handleArea);
+    slider->SetValueWithoutNotify(1);
+    return {mute, slider};
+}
+
 void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
     const MenuStyle& s = _k.style();
     Panel* panel = NewPanel(_k, _root, PanelID::Settings, "Settings");
     GameObject* o = panel->gameObject();
     auto* screen = o->AddComponent<PNL_Settings>();
+    // Over the hub: its idle animations pause and its entries rest until the settings close.
+    o->AddComponent<GameSelectAnimToggler>();
     panel->onTransitionOff.AddListener([screen] { screen->CheckSeasonSelect(); });
     auto* dim = o->AddComponent<lark::UIImage>();
     dim->color = {s.ink.r, s.ink.g, s.ink.b, 0.55f};
@@ -975,16 +995,16 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
         v->controlChildWidth = true;
         v->childAlignment = {0.5f, 0};
     }
-    MenuIcon* soundIcon = nullptr;
-    MenuIcon* musicIcon = nullptr;
-    lark::UIButton* sound =
-        SettingsRow(_k, colA, "Sound", "Sound", MenuIconKind::Sound, s.secondary, &soundIcon);
-    sound->AddListener([screen] { screen->BtnToggleSoundMute(); });
-    MuteSwitch(sound->gameObject(), soundIcon, EnableSwitchDataField::MuteSoundButton);
-    lark::UIButton* music =
-        SettingsRow(_k, colA, "Music", "Music", MenuIconKind::Music, s.secondary, &musicIcon);
-    music->AddListener([screen] { screen->BtnToggleMusicMute(); });
-    MuteSwitch(music->gameObject(), musicIcon, EnableSwitchDataField::MuteMusicButton);
+    VolumeRow sound =
+        BuildVolumeRow(_k, colA, "Sound", MenuIconKind::Sound, EnableSwitchDataField::MuteSoundButton);
+    sound.mute->AddListener([screen] { screen->BtnToggleSoundMute(); });
+    sound.level->AddListener([screen](float _v) { screen->SliderSoundVolume(_v); });
+    screen->soundSlider = sound.level;
+    VolumeRow music =
+        BuildVolumeRow(_k, colA, "Music", MenuIconKind::Music, EnableSwitchDataField::MuteMusicButton);
+    music.mute->AddListener([screen] { screen->BtnToggleMusicMute(); });
+    music.level->AddListener([screen](float _v) { screen->SliderMusicVolume(_v); });
+    screen->musicSlider = music.level;
 
     // Language: the current one between two arrows.
     GameObject* lang = _k.Card(colA, "Language", s.card);
@@ -1018,15 +1038,15 @@ void BuildSettings(MenuKit& _k, GameObject* _root, const MenuLayout& _layout) {
                                         s.neutral, nullptr, true);
     screen->termsOfServiceLink = link(terms, "TermsOfServiceURL", _layout.termsUrl);
     terms->AddListener([screen] { screen->BtnTermsOfService(); });
-    SettingsRow(_k, colB, "Credits", "Credits", MenuIconKind::Star, s.neutral, nullptr, true)
-        ->AddListener([screen] { screen->BtnCredits(); });
-    // The notification opt-in and the feedback question, each a popup of the popups screen.
+    // Credits, the notification opt-in and the feedback question: each a popup of the popups
+    // screen, raised by the row's notifier.
     auto popupRow = [&](const char* _name, const char* _key, MenuIconKind _icon, PopupIDs _popup) {
         lark::UIButton* b = SettingsRow(_k, colB, _name, _key, _icon, s.neutral, nullptr, true);
         auto* notifier = b->gameObject()->AddComponent<PopupWindowNotifier>();
         notifier->popupID = _popup;
         b->AddListener([notifier] { notifier->ShowPopup(); });
     };
+    popupRow("Credits", "Credits", MenuIconKind::Star, PopupIDs::Credits);
     popupRow("Notifications", "Notifications", MenuIconKind::Calendar, PopupIDs::Notifications);
     popupRow("Feedback", "SendFeedback", MenuIconKind::Pencil, PopupIDs::Feedback);
     lark::UIText* version =

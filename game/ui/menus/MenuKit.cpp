@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/loc/LocManager.h"
 #include "game/ui/UILocLabelText.h"
+#include "game/ui/menus/MenuPlacement.h"
 #include "game/ui/widgets/IconPainter.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -316,6 +317,45 @@ MenuIcon* MenuKit::Icon(lark::GameObject* _parent, const std::string& _name, Men
     i->color = _color;
     i->outlineColor = style_.ink;
     return i;
+}
+
+std::vector<lark::GameObject*> MenuKit::StarRow(lark::GameObject* _row, int _count, float _margin) {
+    using namespace menu_placement;
+    std::vector<lark::GameObject*> fills;
+    for (int i = 0; i < _count; ++i) {
+        MenuIcon* empty = Icon(_row, "Star" + std::to_string(i + 1), MenuIconKind::Star, style_.starEmpty);
+        const float n = static_cast<float>(_count);
+        Put(empty->gameObject(), Band({i / n, 0}, {(i + 1) / n, 1}, _margin));
+        fills.push_back(Icon(empty->gameObject(), "Fill", MenuIconKind::Star, style_.star)->gameObject());
+    }
+    return fills;
+}
+
+lark::GameObject* MenuKit::LockedCover(lark::GameObject* _parent, float _alpha, lark::Vec2 _padlockMin,
+                                       lark::Vec2 _padlockMax) {
+    using namespace menu_placement;
+    lark::GameObject* locked = Card(_parent, "Locked", {0.35f, 0.35f, 0.38f, _alpha});
+    locked->GetComponent<lark::UIImage>()->raycastTarget = false;
+    Put(Icon(locked, "Padlock", MenuIconKind::Lock, style_.lock)->gameObject(),
+        Band(_padlockMin, _padlockMax));
+    return locked;
+}
+
+lark::UIText* MenuKit::NumberBadge(lark::GameObject* _parent, float _size, float _offset, float _fontSize) {
+    using namespace menu_placement;
+    lark::GameObject* number = Node(_parent, "Number");
+    Put(number, At({0, 0}, {-_offset, -_offset}, {_size, _size}));
+    auto* disc = number->AddComponent<lark::UIImage>();
+    disc->shape = lark::ImageShape::Circle;
+    disc->color = style_.secondary;
+    disc->outlineWidth = style_.outline;
+    disc->outlineColor = style_.ink;
+    disc->raycastTarget = false;
+    lark::UIText* text = Label(number, "Text", "1", lark::FontRole::Display, _fontSize, style_.buttonText);
+    const float inset = _size / 12;
+    Put(text->gameObject(), Inset(inset, inset, inset, inset));
+    text->gameObject()->AddComponent<lark::UIOutline>()->width = _fontSize / 16;
+    return text;
 }
 
 lark::GameObject* MenuKit::Badge(lark::GameObject* _parent, const std::string& _name) {

@@ -180,6 +180,14 @@ public:
                    lark::Color _color);
     // A small red "new" badge at the top-right corner of its parent.
     lark::GameObject* Badge(lark::GameObject* _parent, const std::string& _name);
+    // A level button's pieces: a row of empty stars across `_row`, each with its fill (the fills
+    // are returned, in order); a grey see-through cover with a padlock between the fractions
+    // `_padlockMin` and `_padlockMax` (shown while locked); a round number badge of `_size` at
+    // the top-left corner, `_offset` out of it (its text is returned).
+    std::vector<lark::GameObject*> StarRow(lark::GameObject* _row, int _count, float _margin);
+    lark::GameObject* LockedCover(lark::GameObject* _parent, float _alpha, lark::Vec2 _padlockMin,
+                                  lark::Vec2 _padlockMax);
+    lark::UIText* NumberBadge(lark::GameObject* _parent, float _size, float _offset, float _fontSize);
 
 private:
     lark::Scene& scene_;

@@ -10,6 +10,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/CoreContext.h"
@@ -307,8 +309,13 @@ void PNL_GameSelect::ToggleAnims(bool _on) {
     SetActive(mainAnim, _on);
 }
 
+void PNL_GameSelect::SetCovered(bool _covered) {
+    if (entriesGroup) entriesGroup->interactable = !_covered;
+}
+
 void PNL_GameSelect::Fields(lark::FieldVisitor& _v) {
     _v.Ref("levelNumberText", levelNumberText);
+    _v.Ref("entriesGroup", entriesGroup);
     _v.Field("playButtonEnvironmentSprites", playButtonEnvironmentSprites);
     _v.Ref("playButtonImage", playButtonImage);
     _v.Ref("playButtonAnim", playButtonAnim);
@@ -337,6 +344,20 @@ void PNL_Settings::BtnToggleMusicMute() {
     if (Settings::Inst) Settings::Inst->ToggleMusicMute();
 }
 
+void PNL_Settings::SliderSoundVolume(float _volume) {
+    if (Settings::Inst) Settings::Inst->SetSoundVolume(_volume);
+}
+
+void PNL_Settings::SliderMusicVolume(float _volume) {
+    if (Settings::Inst) Settings::Inst->SetMusicVolume(_volume);
+}
+
+void PNL_Settings::OnEnable() {
+    if (!Settings::Inst) return;
+    if (soundSlider) soundSlider->SetValueWithoutNotify(Settings::Inst->SoundVolume());
+    if (musicSlider) musicSlider->SetValueWithoutNotify(Settings::Inst->MusicVolume());
+}
+
 namespace {
 void StepLanguage(bool _forward) {
     if (!LocManager::instance) return;
@@ -361,11 +382,6 @@ void PNL_Settings::BtnTermsOfService() {
     if (termsOfServiceLink) termsOfServiceLink->OpenURL();
 }
 
-void PNL_Settings::BtnCredits() {
-    if (PanelManager* p = Panels(); p && p->popupController)
-        p->popupController->PopupOrQueue(PopupIDs::Credits);
-}
-
 void PNL_Settings::BtnClose() {
     if (PanelManager* p = Panels()) p->DisableScreen(PanelID::Settings);
     CheckSeasonSelect();
@@ -384,6 +400,8 @@ void PNL_Settings::Fields(lark::FieldVisitor& _v) {
     _v.Ref("languageName", languageName);
     _v.Ref("privacyPolicyLink", privacyPolicyLink);
     _v.Ref("termsOfServiceLink", termsOfServiceLink);
+    _v.Ref("soundSlider", soundSlider);
+    _v.Ref("musicSlider", musicSlider);
 }
 
 // --- currency bar ----------------------------------------------------------------------------------

@@ -17,12 +17,14 @@
 
 namespace lark {
 class Animator;
+class CanvasGroup;
 class GameObject;
 class GridLayoutGroup;
 class HorizontalLayoutGroup;
 class RectTransform;
 class Texture;
 class UIImage;
+class UISlider;
 class UIText;
 }  // namespace lark
 
@@ -106,6 +108,9 @@ public:
     // Display number of the quick-play level (its number within its season).
     static int QuickPlayLevel();
     void ToggleAnims(bool _on);
+    // While an overlay (the settings) covers the hub, its entries take no taps.
+    lark::CanvasGroup* entriesGroup = nullptr;
+    void SetCovered(bool _covered);
     void BtnOpenCurrentLevel();
 
     void Awake() override;
@@ -331,18 +336,23 @@ public:
     MenuLocText* languageName = nullptr;
     LocalisedURLOpener* privacyPolicyLink = nullptr;
     LocalisedURLOpener* termsOfServiceLink = nullptr;
+    lark::UISlider* soundSlider = nullptr;  // the player's levels, beside the mute buttons
+    lark::UISlider* musicSlider = nullptr;
 
     void BtnToggleSoundMute();
     void BtnToggleMusicMute();
+    void SliderSoundVolume(float _volume);
+    void SliderMusicVolume(float _volume);
     void BtnNextLanguage();
     void BtnPrevLanguage();
     void BtnPrivacyPolicy();
     void BtnTermsOfService();
-    void BtnCredits();
     void BtnClose();
     void CheckSeasonSelect();
 
     void Awake() override { lark::ClaimSingleInstance(Inst, this); }
+    // The sliders show the stored levels.
+    void OnEnable() override;
     void OnDestroy() override;
     void Fields(lark::FieldVisitor& _v) override;
 };
