@@ -12,6 +12,7 @@
 #include "game/core/Game.h"
 #include "game/daily/PNL_DailyChallenges.h"
 #include "game/minigames/MinigameScreens.h"
+#include "game/notifications/LocalNotificationsManager.h"
 #include "game/offers/Offers.h"
 #include "game/pencils/PNL_PencilSelect.h"
 #include "game/rewards/BackKeyRules.h"
@@ -159,6 +160,7 @@ void ConnectMenuServices(const std::string& dataDir) {
         if (AdManager::Inst) AdManager::Inst->ShowRewardedAd(placement, std::move(onRewarded));
     };
     s.quit = [] { quitRequested = true; };
+    s.registerNotifications = [] { LocalNotificationsManager::OptIn(); };
 }
 
 // The round flow and the in-level screens reach the menus through these: the hub's quick-play

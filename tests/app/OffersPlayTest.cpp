@@ -179,9 +179,9 @@ TEST(OffersPlay, NotificationOptInReportsTheAnswer) {
         auto r = g.Run("--popup Notifications", 60, c.button);
         EXPECT_EQ(r["analytics"]["events"].value(c.event, 0), 1) << c.button;
         EXPECT_EQ(r["analytics"]["events"].value(c.notSent, 0), 0) << c.button;
-        EXPECT_EQ(g.output().find("Attempting to register for local notifications") != std::string::npos,
-                  c.registers)
-            << c.button;
+        for (const char* line :
+             {"Attempting to register for local notifications", "Registering for local notifications"})
+            EXPECT_EQ(g.output().find(line) != std::string::npos, c.registers) << c.button << ": " << line;
         EXPECT_FALSE(PopupShowing(r)) << c.button;
     }
 }
