@@ -58,7 +58,8 @@ std::string StageChallenges(const fs::path& _root, const nlohmann::json& _conten
     nlohmann::json book = {{"starsRequired", 0}, {"levels", _levels}};
     // The first sketchbook's look, so the staged one loads like any other.
     const std::string firstBook = Strings(ReadList(_root, _season), "sketchbooks", _season).at(0);
-    for (const auto& [key, value] : ReadList(_root, firstBook).items())
+    const nlohmann::json look = ReadList(_root, firstBook);
+    for (const auto& [key, value] : look.items())
         if (key != "levels" && key != "starsRequired") book[key] = value;
     nlohmann::json list = _contentList;
     list["seasons"].push_back("content/lab_challenges_season.json");

@@ -137,7 +137,7 @@ CHALLENGES = [
     {"kind": "boulder", "env": "Metro", "patch": -1.1, "boulders": 2, "wall": 1.7, "pct": 39},
     {"kind": "gap", "env": "Outdoor", "gap": [-1.2, 0.8], "noDraw": [-0.9, 0.5, -1.3, -0.3], "pct": 44},
     {"kind": "gap", "env": "Space", "gap": [-0.4, 1.3], "drop": -0.25, "pit": "spikes", "pct": 49},
-    {"kind": "boulder", "env": "Winter", "patch": -0.7, "hill": 2.8,
+    {"kind": "boulder", "env": "Winter", "patch": -0.7, "hill": 3.2,
      "noDraw": [-2.2, -1.2, -0.4, 0.6], "pct": 42},
     {"kind": "shelter", "env": "Construction", "spawn": 0.8, "side": -1, "beam": 0.1, "crates": 4, "pct": 57},
     {"kind": "gap", "env": "Medieval", "gap": [-0.9, 1.0], "drop": 0.2, "pit": "spikes",
