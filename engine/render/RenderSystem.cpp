@@ -34,11 +34,19 @@ void RenderSystem::Render(Runtime& runtime) {
         Vec3 s = t.lossyScale();
         return Affine2::FromTrs({p.x, p.y}, t.rotation() * kDeg2Rad, {s.x, s.y});
     };
+    // What every drawable's picture depends on besides its own art.
+    Stamp common;
+    common.Add(renderer_.View()).Add(renderer_.Blend()).Add(renderer_.Antialiasing());
     auto draw = [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             RendererComponent* rc = found_[items[i].payload];
-            renderer_.SetTransform(model(*rc));
+            const Affine2 m = model(*rc);
+            Stamp art = common;
+            const uint64_t stamp = rc->ArtStamp(art) ? art.Add(m).Value() | 1 : 0;
+            renderer_.SetTransform(m);
+            renderer_.BeginItem(rc, stamp);
             rc->Draw(renderer_);
+            renderer_.EndItem();
         }
     };
     // The leading run of static art (level art behind the moving things) is drawn once into

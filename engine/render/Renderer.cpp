@@ -81,20 +81,32 @@ void Renderer::BeginFrame(Color background) {
     background_ = background;
     verts_.clear();
     indices_.clear();
+    batches_.clear();
+    items_.clear();
+    batchIndexBegin_ = batchVertexBegin_ = 0;
+    itemOpen_ = itemExplicit_ = false;
+    immediate_ = false;
     batchTexture_ = nullptr;
     clip_.reset();
     // A frame nobody sees leaves the backend alone: the last frame drawn stays readable.
     frameDiscarded_ = discardPixels_;
     if (!frameDiscarded_) {
-        BackendBegin(background);
+        BackendBegin();
         BackendClip(clip_);
     }
     inFrame_ = true;
 }
 
 void Renderer::EndFrame() {
-    Flush();
+    if (Recording()) {
+        Replay();
+    } else {
+        Flush();
+        // Drawn straight through: what the frame holds is not what the items say.
+        if (immediate_) frameKept_ = false;
+    }
     if (!frameDiscarded_) BackendEnd();
+    keepAlive_.clear();
     inFrame_ = false;
 }
 
@@ -102,10 +114,16 @@ bool Renderer::BeginLayer(uint64_t signature) {
     if (discardPixels_) return false;
     Flush();
     const Vec2Int size = Size();
+    const bool recording = Recording();
     if (layerKept_ && signature == layerSignature_ && size.x == layerSize_.x && size.y == layerSize_.y) {
-        BackendLayerCopy();
+        if (recording) {
+            RecordLayerCopy();
+        } else {
+            BackendLayerCopy();
+        }
         return false;
     }
+    CloseItem();
     layerKept_ = false;
     inLayer_ = BackendLayerBegin(background_);
     pendingSignature_ = signature;
@@ -121,15 +139,33 @@ void Renderer::EndLayer() {
     inLayer_ = false;
     layerKept_ = true;
     layerSignature_ = pendingSignature_;
+    if (Recording()) {
+        RecordLayerCopy();
+    } else {
+        BackendLayerCopy();
+    }
+}
+
+void Renderer::RecordLayerCopy() {
+    OpenItem(&layerSignature_, layerSignature_, false);
+    items_.back().whole = true;
+    batches_.push_back({nullptr, BlendMode::Alpha, clip_, true, batchIndexBegin_, batchIndexBegin_});
+    CloseItem();
 }
 
 void Renderer::SetClipRect(std::optional<Rect> screenRect) {
     Flush();
     clip_ = screenRect;
-    if (!frameDiscarded_) BackendClip(clip_);
+    if (!frameDiscarded_ && !Recording()) BackendClip(clip_);
 }
 
 bool Renderer::ReadPixels(Image& out) {
+    if (Recording()) {
+        // The frame so far, then the rest of it straight through.
+        Replay();
+        immediate_ = true;
+        BackendClip(clip_);
+    }
     Flush();
     return BackendRead(out);
 }
@@ -143,20 +179,253 @@ bool Renderer::WritePng(const std::string& path) {
 }
 
 void Renderer::Flush() {
-    if (!indices_.empty()) {
-        if (!discardPixels_)
-            BackendSubmit(verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                          static_cast<int>(indices_.size()), batchTexture_, batchBlend_);
+    const int indexEnd = static_cast<int>(indices_.size());
+    if (indexEnd > batchIndexBegin_) {
         ++stats_.batches;
-        stats_.triangles += static_cast<int>(indices_.size() / 3);
+        stats_.triangles += (indexEnd - batchIndexBegin_) / 3;
+        if (Recording()) {
+            batches_.push_back({batchTexture_, batchBlend_, clip_, false, batchIndexBegin_, indexEnd});
+        } else if (!discardPixels_) {
+            BackendSubmit(verts_.data(), static_cast<int>(verts_.size()), indices_.data() + batchIndexBegin_,
+                          indexEnd - batchIndexBegin_, batchTexture_, batchBlend_);
+        }
     }
+    if (!Recording()) {
+        // Straight through: nothing is kept.
+        verts_.resize(batchVertexBegin_);
+        indices_.resize(batchIndexBegin_);
+        if (!inFrame_ || immediate_) keepAlive_.clear();
+    }
+    batchIndexBegin_ = static_cast<int>(indices_.size());
+    batchVertexBegin_ = static_cast<int>(verts_.size());
+}
+
+void Renderer::BeginItem(const void* key, uint64_t stamp) {
+    if (Recording()) OpenItem(key, stamp, true);
+}
+
+void Renderer::EndItem() {
+    if (itemExplicit_) CloseItem();
+}
+
+void Renderer::OpenItem(const void* key, uint64_t stamp, bool explicitItem) {
+    CloseItem();
+    const int v = static_cast<int>(verts_.size());
+    items_.push_back({key, stamp, v, v, {}, false, false});
+    itemOpen_ = true;
+    itemExplicit_ = explicitItem;
+}
+
+void Renderer::CloseItem() {
+    if (!itemOpen_) return;
+    Item& item = items_.back();
+    item.vertexEnd = static_cast<int>(verts_.size());
+    item.box = item.whole ? Screen() : BoxOf(item.vertexBegin, item.vertexEnd);
+    itemOpen_ = itemExplicit_ = false;
+}
+
+Renderer::Box Renderer::Box::Union(const Box& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+Renderer::Box Renderer::Box::Intersect(const Box& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+Renderer::Box Renderer::Screen() const {
+    const Vec2Int s = Size();
+    return {0, 0, s.x, s.y};
+}
+
+Renderer::Box Renderer::BoxOf(int vertexBegin, int vertexEnd) const {
+    if (vertexEnd <= vertexBegin) return {};
+    float x0 = verts_[vertexBegin].position.x, x1 = x0;
+    float y0 = verts_[vertexBegin].position.y, y1 = y0;
+    for (int i = vertexBegin + 1; i < vertexEnd; ++i) {
+        const Vec2 p = verts_[i].position;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    // A pixel or two of slack for the rasteriser's rounding; anything unreasonable covers all.
+    const Box screen = Screen();
+    auto edge = [](float v, float slack) { return static_cast<int>(std::clamp(v + slack, -1e6f, 1e6f)); };
+    if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return screen;
+    return Box{edge(std::floor(x0), -2), edge(std::floor(y0), -2), edge(std::ceil(x1), 3),
+               edge(std::ceil(y1), 3)}
+        .Intersect(screen);
+}
+
+void Renderer::AddDirty(Box box) {
+    box = box.Intersect(Screen());
+    if (box.Empty()) return;
+    // Overlapping areas merge, so no pixel is drawn twice; past a handful, the nearest merge.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < dirty_.size(); ++i) {
+            if (!dirty_[i].Overlaps(box)) continue;
+            box = box.Union(dirty_[i]);
+            dirty_[i] = dirty_.back();
+            dirty_.pop_back();
+            merged = true;
+            break;
+        }
+    }
+    constexpr size_t kMaxAreas = 6;
+    if (dirty_.size() >= kMaxAreas) {
+        size_t best = 0;
+        long growth = -1;
+        for (size_t i = 0; i < dirty_.size(); ++i) {
+            long g = dirty_[i].Union(box).Area() - dirty_[i].Area();
+            if (growth < 0 || g < growth) growth = g, best = i;
+        }
+        box = box.Union(dirty_[best]);
+        dirty_[best] = dirty_.back();
+        dirty_.pop_back();
+        return AddDirty(box);
+    }
+    dirty_.push_back(box);
+}
+
+void Renderer::FindChanges() {
+    // Items of the last frame shown, by key, so each of this frame's finds its match in order.
+    shownByKey_.clear();
+    for (int i = 0; i < static_cast<int>(shownItems_.size()); ++i)
+        if (shownItems_[i].key) shownByKey_.push_back({shownItems_[i].key, i});
+    std::sort(shownByKey_.begin(), shownByKey_.end());
+    for (Item& shown : shownItems_) shown.kept = false;
+    int lastMatch = -1;
+    for (const Item& item : items_) {
+        int match = -1;
+        if (item.key) {
+            auto it = std::lower_bound(shownByKey_.begin(), shownByKey_.end(),
+                                       std::pair<const void*, int>{item.key, lastMatch + 1});
+            if (it != shownByKey_.end() && it->first == item.key) match = it->second;
+        }
+        if (match >= 0) {
+            lastMatch = match;
+            const Item& shown = shownItems_[match];
+            if (item.stamp != 0 && shown.stamp == item.stamp && shown.box == item.box) {
+                shownItems_[match].kept = true;
+                continue;
+            }
+        }
+        AddDirty(item.box);
+    }
+    for (const Item& shown : shownItems_)
+        if (!shown.kept) AddDirty(shown.box);
+}
+
+void Renderer::BuildChains() {
+    chains_.clear();
+    auto at = [&](int index) { return verts_[indices_[index]].position; };
+    auto same = [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; };
+    for (Batch& batch : batches_) {
+        batch.chainBegin = static_cast<int>(chains_.size());
+        for (int i = batch.indexBegin; i + 2 < batch.indexEnd; i += 3) {
+            const Vec2 p[3] = {at(i), at(i + 1), at(i + 2)};
+            float x0 = std::min({p[0].x, p[1].x, p[2].x}), x1 = std::max({p[0].x, p[1].x, p[2].x});
+            float y0 = std::min({p[0].y, p[1].y, p[2].y}), y1 = std::max({p[0].y, p[1].y, p[2].y});
+            Box box{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+                    static_cast<int>(std::ceil(x1)) + 3, static_cast<int>(std::ceil(y1)) + 3};
+            if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
+                box = Screen();
+            int shared = 0;
+            if (static_cast<int>(chains_.size()) > batch.chainBegin) {
+                const Vec2 q[3] = {at(i - 3), at(i - 2), at(i - 1)};
+                for (const Vec2& a : p)
+                    for (const Vec2& b : q) shared += same(a, b) ? 1 : 0;
+            }
+            if (shared >= 2) {
+                chains_.back().indexEnd = i + 3;
+                chains_.back().box = chains_.back().box.Union(box);
+            } else {
+                chains_.push_back({i, i + 3, box});
+            }
+        }
+        batch.chainEnd = static_cast<int>(chains_.size());
+    }
+}
+
+void Renderer::SubmitBatch(const Batch& batch, const Box* area) {
+    std::optional<Rect> clip = batch.clip;
+    if (area) {
+        // The batch's own clip as the backend rounds it, cut to the area.
+        Box a = *area;
+        if (clip) {
+            const Box own{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
+                          static_cast<int>(std::floor(clip->x)) + static_cast<int>(std::ceil(clip->width)),
+                          static_cast<int>(std::floor(clip->y)) + static_cast<int>(std::ceil(clip->height))};
+            a = a.Intersect(own);
+        }
+        if (a.Empty()) return;
+        clip = Rect{static_cast<float>(a.x0), static_cast<float>(a.y0), static_cast<float>(a.x1 - a.x0),
+                    static_cast<float>(a.y1 - a.y0)};
+    }
+    const int* indices = indices_.data() + batch.indexBegin;
+    int count = batch.indexEnd - batch.indexBegin;
+    if (area && !batch.layerCopy) {
+        culled_.clear();
+        for (int c = batch.chainBegin; c < batch.chainEnd; ++c)
+            if (chains_[c].box.Overlaps(*area))
+                culled_.insert(culled_.end(), indices_.begin() + chains_[c].indexBegin,
+                               indices_.begin() + chains_[c].indexEnd);
+        if (culled_.empty()) return;
+        indices = culled_.data();
+        count = static_cast<int>(culled_.size());
+    }
+    BackendClip(clip);
+    if (batch.layerCopy)
+        BackendLayerCopy();
+    else
+        BackendSubmit(verts_.data(), static_cast<int>(verts_.size()), indices, count, batch.texture,
+                      batch.blend);
+}
+
+void Renderer::Replay() {
+    CloseItem();
+    Flush();
+    const Vec2Int size = Size();
+    const Box screen = Screen();
+    dirty_.clear();
+    const bool whole = !frameKept_ || !BackendKeepsFrame() || size.x != shownSize_.x ||
+                       size.y != shownSize_.y || !(background_ == shownBackground_);
+    if (!whole) FindChanges();
+    long area = 0;
+    for (const Box& d : dirty_) area += d.Area();
+    if (whole || area * 2 > screen.Area()) {
+        // Most of it changed: one pass over everything, as if nothing were kept.
+        BackendClear(nullptr, background_);
+        for (const Batch& batch : batches_) SubmitBatch(batch, nullptr);
+        stats_.redrawnPixels = static_cast<int>(screen.Area());
+    } else if (!dirty_.empty()) {
+        BuildChains();
+        for (const Box& d : dirty_) {
+            BackendClear(&d, background_);
+            for (const Batch& batch : batches_) SubmitBatch(batch, &d);
+        }
+        stats_.redrawnPixels = static_cast<int>(area);
+    }
+    shownItems_.swap(items_);
+    items_.clear();
+    shownSize_ = size;
+    shownBackground_ = background_;
+    frameKept_ = true;
+    batches_.clear();
     verts_.clear();
     indices_.clear();
     keepAlive_.clear();
+    batchIndexBegin_ = batchVertexBegin_ = 0;
 }
 
 void Renderer::Use(const Texture* texture) {
-    if (texture != batchTexture_ || blend_ != batchBlend_ || verts_.size() > (1u << 16)) Flush();
+    if (texture != batchTexture_ || blend_ != batchBlend_ || verts_.size() - batchVertexBegin_ > (1u << 16))
+        Flush();
+    // A draw outside any item is a thing of its own, changed every frame.
+    if (Recording() && !itemExplicit_) OpenItem(nullptr, 0, false);
     batchTexture_ = texture;
     batchBlend_ = blend_;
 }

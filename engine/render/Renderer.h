@@ -1,8 +1,11 @@
 #pragma once
 // The one drawing interface game code sees. Draw calls take points in the current space
 // (world units with y up, or screen pixels with y down from the top-left), optionally through
-// a model transform; everything is tessellated into triangles in pixel space and submitted in
-// call order. Buffers are reused, so a warm frame allocates nothing.
+// a model transform; everything is tessellated into triangles in pixel space and kept until
+// the frame ends. Then only what changed since the last frame shown is drawn again: the
+// areas of drawables that moved, changed, came or went are cleared and redrawn with
+// everything that touches them, which gives the same pixels as drawing the whole frame.
+// Buffers are reused, so a warm frame allocates nothing.
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +43,7 @@ struct FrameStats {
     int triangles = 0;
     int batches = 0;
     int uploads = 0;
+    int redrawnPixels = 0;  // area cleared and drawn again when the frame ended
 };
 
 class Renderer {
@@ -111,6 +115,15 @@ public:
     void EndLayer();
     int layerRedraws() const { return layerRedraws_; }
 
+    // Drawables: what is drawn between BeginItem and EndItem is one thing on the page. A
+    // non-zero stamp says the picture depends only on it (see Stamp): drawn again with the
+    // same key, stamp and place, it leaves its area alone. Draws outside an item count as
+    // changed every frame.
+    void BeginItem(const void* key, uint64_t stamp);
+    void EndItem();
+    // The next frame shown is drawn whole (the target lost what it held).
+    void InvalidateFrame() { frameKept_ = false; }
+
     // Textures. A texture must live until the frame it is drawn in ends.
     void DrawSprite(const Texture& texture, const SpriteDraw& sprite);
     void DrawNineSlice(const Texture& texture, const Rect& dest, const NineSlice& slice,
@@ -138,7 +151,22 @@ protected:
         Vec2 uv;
     };
 
-    virtual void BackendBegin(Color background) = 0;
+    // Makes the frame's target current; what it holds from the last frame stays.
+    // Pixel box, end exclusive.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+        bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        Box Union(const Box& o) const;
+        Box Intersect(const Box& o) const;
+        long Area() const { return Empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+        bool operator==(const Box&) const = default;
+    };
+    virtual void BackendBegin() = 0;
+    // Whether the target still holds the last frame when the next one begins.
+    virtual bool BackendKeepsFrame() const { return true; }
+    // Fills the whole target, or one area of it (pixels, end exclusive), with the background.
+    virtual void BackendClear(const Box* area, Color background) = 0;
     virtual void BackendSubmit(const RenderVertex* vertices, int vertexCount, const int* indices,
                                int indexCount, const Texture* texture, BlendMode blend) = 0;
     virtual void BackendClip(const std::optional<Rect>& screenRect) = 0;
@@ -151,6 +179,8 @@ protected:
     virtual void BackendLayerCopy() {}
 
     void Flush();
+    // Draws what the frame holds: all of it, or only the areas that changed.
+    void Replay();
     // Textures the backend has uploaded, so they can be let go when the backend dies first.
     std::unordered_set<Texture*> uploaded_;
     FrameStats stats_;
@@ -172,6 +202,39 @@ private:
     void RoundRectPoints(const Rect& rect, float radius);
     void TexturedQuad(const Texture& texture, const Vec2 corners[4], const Vec2 uvs[4], Color32 c);
 
+    struct Batch {
+        const Texture* texture;
+        BlendMode blend;
+        std::optional<Rect> clip;
+        bool layerCopy;
+        int indexBegin, indexEnd;
+        int chainBegin = 0, chainEnd = 0;
+    };
+    // Triangles that follow one another sharing an edge: the backend may join two of them
+    // into one rectangle, so they are left out or drawn together.
+    struct Chain {
+        int indexBegin, indexEnd;
+        Box box;
+    };
+    struct Item {
+        const void* key;
+        uint64_t stamp;
+        int vertexBegin, vertexEnd;
+        Box box;
+        bool whole;  // covers the target (the layer)
+        bool kept;   // (last frame's) matched by one left as it was
+    };
+    Box Screen() const;
+    Box BoxOf(int vertexBegin, int vertexEnd) const;
+    void OpenItem(const void* key, uint64_t stamp, bool explicitItem);
+    void RecordLayerCopy();
+    void CloseItem();
+    bool Recording() const { return inFrame_ && !frameDiscarded_ && !immediate_ && !inLayer_; }
+    void FindChanges();
+    void AddDirty(Box box);
+    void BuildChains();
+    void SubmitBatch(const Batch& batch, const Box* area);
+
     CameraView view_;
     DrawSpace space_ = DrawSpace::World;
     Affine2 model_;
@@ -187,7 +250,20 @@ private:
     int layerRedraws_ = 0;
     std::optional<Rect> clip_;
 
+    // The frame so far: every vertex and index since BeginFrame, cut into batches.
     std::vector<RenderVertex> verts_;
+    std::vector<Batch> batches_;
+    std::vector<Chain> chains_;
+    std::vector<Item> items_, shownItems_;  // this frame's, and the last shown frame's
+    std::vector<std::pair<const void*, int>> shownByKey_;
+    std::vector<Box> dirty_;
+    std::vector<int> culled_;
+    int batchIndexBegin_ = 0, batchVertexBegin_ = 0;
+    bool itemOpen_ = false, itemExplicit_ = false;
+    bool immediate_ = false;  // drawn straight through (after a read-back inside the frame)
+    bool frameKept_ = false;
+    Color shownBackground_{};
+    Vec2Int shownSize_{};
     // Cached labels drawn in the pending batch stay alive until it is submitted.
     std::vector<std::shared_ptr<Texture>> keepAlive_;
     std::vector<int> indices_;

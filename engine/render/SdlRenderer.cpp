@@ -110,11 +110,18 @@ void SdlRendererBase::BackendClip(const std::optional<Rect>& r) {
     SDL_RenderSetClipRect(sdl_, &c);
 }
 
-void SdlRendererBase::Clear(Color bg) {
+void SdlRendererBase::BackendClear(const Box* area, Color bg) {
+    if (!sdl_) return;
     Color32 c = Color32::From(bg);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(sdl_);
+    if (area) {
+        const SDL_Rect r{area->x0, area->y0, area->x1 - area->x0, area->y1 - area->y0};
+        SDL_RenderSetClipRect(sdl_, &r);
+        SDL_RenderFillRect(sdl_, &r);
+    } else {
+        SDL_RenderClear(sdl_);
+    }
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
@@ -131,13 +138,12 @@ bool SdlRendererBase::BackendLayerBegin(Color background) {
         SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     }
     if (SDL_SetRenderTarget(sdl_, layer_) != 0) return false;
-    Clear(background);
+    BackendClear(nullptr, background);
     return true;
 }
 
 void SdlRendererBase::BackendLayerEnd() {
     SDL_SetRenderTarget(sdl_, FrameTarget());
-    BackendLayerCopy();
 }
 
 void SdlRendererBase::BackendLayerCopy() {
@@ -166,9 +172,7 @@ SoftwareRenderer::~SoftwareRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void SoftwareRenderer::BackendBegin(Color bg) {
-    if (sdl_) Clear(bg);
-}
+void SoftwareRenderer::BackendBegin() {}
 
 uint32_t SoftwareRenderer::FrameFormat() const {
     return SDL_PIXELFORMAT_ARGB8888;
@@ -258,11 +262,10 @@ void WindowRenderer::EnsureTarget() {
     targetH_ = s.y;
 }
 
-void WindowRenderer::BackendBegin(Color bg) {
+void WindowRenderer::BackendBegin() {
     if (!sdl_) return;
     EnsureTarget();
     if (target_) SDL_SetRenderTarget(sdl_, target_);
-    Clear(bg);
 }
 
 uint32_t WindowRenderer::FrameFormat() const {

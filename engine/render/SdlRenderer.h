@@ -24,14 +24,13 @@ protected:
     void BackendSubmit(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
                        const Texture* texture, BlendMode blend) override;
     void BackendClip(const std::optional<Rect>& screenRect) override;
+    void BackendClear(const Box* area, Color background) override;
     bool BackendLayerBegin(Color background) override;
     void BackendLayerEnd() override;
     void BackendLayerCopy() override;
     // Where frames are drawn (null: the renderer's own surface or window) and its format.
     virtual SDL_Texture* FrameTarget() const { return nullptr; }
     virtual uint32_t FrameFormat() const = 0;
-    // Clears the current target to the background.
-    void Clear(Color background);
     // Forgets every upload; call before the SDL renderer goes away.
     void ReleaseAll();
     SDL_Texture* Upload(const Texture& texture);
@@ -56,7 +55,7 @@ public:
     Vec2Int Size() const override { return {width_, height_}; }
 
 protected:
-    void BackendBegin(Color background) override;
+    void BackendBegin() override;
     void BackendEnd() override;
     bool BackendRead(Image& out) override;
     uint32_t FrameFormat() const override;
@@ -81,9 +80,11 @@ public:
     SDL_Window* Window() const { return window_; }
 
 protected:
-    void BackendBegin(Color background) override;
+    void BackendBegin() override;
     void BackendEnd() override;
     bool BackendRead(Image& out) override;
+    // Without an off-screen target the window's buffer holds nothing from frame to frame.
+    bool BackendKeepsFrame() const override { return target_ != nullptr; }
     SDL_Texture* FrameTarget() const override { return target_; }
     uint32_t FrameFormat() const override;
 

@@ -1,6 +1,10 @@
-// Whole frames: a warm frame allocates nothing, and a sketchbook-style scene for eyeballing.
+// Whole frames: a warm frame allocates nothing, a sketchbook-style scene for eyeballing, and
+// redrawing only what changed: each frame of a scene where things move, change, come and go
+// matches, pixel for pixel, the same frame drawn whole.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Sketch.h"
@@ -117,6 +121,130 @@ TEST(Frame, SceneLooksLikeASketchbookPage) {
     Vec2 ground = r.WorldToScreen({0, -4.5f});
     EXPECT_TRUE(test::Near(img.At(static_cast<int>(ground.x), static_cast<int>(ground.y)),
                            Color32::From({0.55f, 0.7f, 0.45f, 1}), 8));
+}
+
+// What differs from one frame to the next.
+struct Step {
+    const char* what;
+    Vec2 ball;            // an unstamped drawable that moves
+    Color boxColor;       // a stamped box, its stamp following its colour
+    bool crate;           // a sprite there or gone
+    bool badge;           // a stamped drawable that comes and goes
+    float clipWidth;      // a screen-space panel cut by a clip rect
+    uint64_t layerStamp;  // the static layer's signature
+};
+
+struct Page {
+    std::shared_ptr<Texture> crate = std::make_shared<Texture>(8, 8, Color32{180, 120, 60, 255});
+    SketchShape ground, hill;
+    std::vector<Vec2> wave;
+    int keys[6] = {};
+
+    Page() {
+        SketchShape::Style g;
+        g.fill = {0.55f, 0.7f, 0.45f, 1};
+        g.outline = OutlineFor(g.fill);
+        g.hatch = HatchKind::Cross;
+        ground.Build(std::vector<Vec2>{{-3, -5}, {3, -5}, {3, -3}, {1, -2.5f}, {-1, -3.2f}, {-3, -3}}, g, 1);
+        SketchShape::Style h = g;
+        h.fill = {0.75f, 0.72f, 0.65f, 1};
+        hill.Build(std::vector<Vec2>{{-2.8f, -1}, {2.2f, -1}, {1.2f, 1.6f}, {-2.8f, 1.6f}}, h, 2);
+        for (int i = 0; i <= 30; ++i) wave.push_back({-2.5f + i / 6.0f, 2.5f + 0.3f * std::sin(i * 0.7f)});
+    }
+
+    void Draw(Renderer& r, const Step& s) {
+        r.BeginFrame(kPaper);
+        r.SetView({{0, 0}, 5});
+        if (r.BeginLayer(s.layerStamp)) {
+            ground.Draw(r);
+            r.EndLayer();
+        }
+        r.BeginItem(&keys[0], 11);
+        hill.Draw(r);  // static, in front of the layer
+        r.EndItem();
+        r.BeginItem(&keys[1], 0);
+        r.FillCircle(s.ball, 0.4f, {0.9f, 0.3f, 0.2f, 0.8f});
+        r.EndItem();
+        Stamp box;
+        box.Add(s.boxColor);
+        r.BeginItem(&keys[2], box.Value());
+        r.FillRect({0.5f, -2, 1.5f, 1}, s.boxColor);  // axis-aligned: the backend may make it a rectangle
+        r.DrawRect({0.5f, -2, 1.5f, 1}, 0.08f, {0.1f, 0.1f, 0.1f, 1});
+        r.EndItem();
+        if (s.crate) {
+            r.BeginItem(&keys[3], 0);
+            r.DrawSprite(*crate, {.position = {-1, -1.8f}, .size = {0.8f, 0.8f}, .rotation = 0.3f});
+            r.EndItem();
+        }
+        r.BeginItem(&keys[4], 7);
+        LineStyle line;
+        line.width = 0.15f;
+        line.colors = Gradient(Color{0.2f, 0.2f, 0.3f, 1}, Color{0.1f, 0.3f, 0.8f, 0.7f});
+        r.DrawPolyline(wave, line);
+        r.EndItem();
+        if (s.badge) {
+            r.BeginItem(&keys[5], 5);
+            r.DrawCircle({2, 3.5f}, 0.5f, 0.1f, {0.2f, 0.5f, 0.2f, 1});
+            r.EndItem();
+        }
+        // Outside any item, as the UI draws.
+        r.SetSpace(DrawSpace::Screen);
+        r.SetClipRect(Rect{20, 700, s.clipWidth, 60});
+        r.FillRect({10, 690, 300, 80}, {0.2f, 0.4f, 0.9f, 0.6f}, 12);
+        r.SetClipRect(std::nullopt);
+        r.SetSpace(DrawSpace::World);
+        r.EndFrame();
+    }
+};
+
+const Step kSteps[] = {
+    {"first frame", {-2, 0}, {0.9f, 0.8f, 0.2f, 1}, true, false, 200, 1},
+    {"the ball moves", {-1.7f, 0.1f}, {0.9f, 0.8f, 0.2f, 1}, true, false, 200, 1},
+    {"the ball stays", {-1.7f, 0.1f}, {0.9f, 0.8f, 0.2f, 1}, true, false, 200, 1},
+    {"the box changes colour", {-1.4f, 0.2f}, {0.3f, 0.8f, 0.9f, 1}, true, false, 200, 1},
+    {"the crate goes", {-1.1f, 0.3f}, {0.3f, 0.8f, 0.9f, 1}, false, false, 200, 1},
+    {"a badge comes", {-0.8f, 0.4f}, {0.3f, 0.8f, 0.9f, 1}, false, true, 200, 1},
+    {"the clip narrows", {-0.5f, 0.5f}, {0.3f, 0.8f, 0.9f, 1}, false, true, 120, 1},
+    {"the ball crosses the box", {1.2f, -1.5f}, {0.3f, 0.8f, 0.9f, 1}, false, true, 120, 1},
+    {"the crate comes back", {1.5f, -1.4f}, {0.3f, 0.8f, 0.9f, 1}, true, true, 120, 1},
+    {"the layer changes", {1.5f, -1.4f}, {0.3f, 0.8f, 0.9f, 1}, true, true, 120, 2},
+    {"the badge goes", {1.8f, -1.2f}, {0.3f, 0.8f, 0.9f, 1}, true, false, 120, 2},
+};
+
+TEST(Redraw, OnlyWhatChangedMatchesTheWholeFrame) {
+    SoftwareRenderer kept(480, 800), whole(480, 800);
+    Page page;
+    Image a, b;
+    int partial = 0;
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(step.what);
+        page.Draw(kept, step);
+        whole.InvalidateFrame();
+        page.Draw(whole, step);
+        ASSERT_EQ(whole.Stats().redrawnPixels, 480 * 800);
+        ASSERT_TRUE(kept.ReadPixels(a));
+        ASSERT_TRUE(whole.ReadPixels(b));
+        int differing = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] == b.pixels[i] ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+        partial += kept.Stats().redrawnPixels < 480 * 800 ? 1 : 0;
+    }
+    EXPECT_GE(partial, 8);  // all but the first frame and the layer's change
+}
+
+TEST(Redraw, AFrameLikeTheLastRedrawsNothingAndAMoveOnlyItsArea) {
+    SoftwareRenderer r(480, 800);
+    Page page;
+    page.Draw(r, kSteps[0]);
+    page.Draw(r, kSteps[2]);  // moves the ball; the clipped panel is drawn outside any item
+    const int moved = r.Stats().redrawnPixels;
+    EXPECT_GT(moved, 0);
+    EXPECT_LT(moved, 480 * 800 / 8);
+    const long allocations = test::AllocationsDuring([&] { page.Draw(r, kSteps[2]); });
+    EXPECT_EQ(allocations, 0);
+    // Only what has no stamp is drawn again: the ball, the crate and the panel outside any item.
+    EXPECT_GT(r.Stats().redrawnPixels, 300 * 80);
+    EXPECT_LT(r.Stats().redrawnPixels, 320 * 90 + 2 * 100 * 100);
 }
 
 }  // namespace
