@@ -44,8 +44,7 @@ void RenderSystem::Render(Runtime& runtime) {
             Stamp art = common;
             const uint64_t stamp = rc->ArtStamp(art) ? art.Add(m).Value() | 1 : 0;
             renderer_.SetTransform(m);
-            renderer_.BeginItem(rc, stamp);
-            rc->Draw(renderer_);
+            if (renderer_.BeginItem(rc, stamp)) rc->Draw(renderer_);
             renderer_.EndItem();
         }
     };

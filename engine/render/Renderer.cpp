@@ -155,6 +155,7 @@ void Renderer::RecordLayerCopy() {
 
 void Renderer::SetClipRect(std::optional<Rect> screenRect) {
     Flush();
+    ForgetFilling();
     clip_ = screenRect;
     if (!frameDiscarded_ && !Recording()) BackendClip(clip_);
 }
@@ -200,12 +201,64 @@ void Renderer::Flush() {
     batchVertexBegin_ = static_cast<int>(verts_.size());
 }
 
-void Renderer::BeginItem(const void* key, uint64_t stamp) {
-    if (Recording()) OpenItem(key, stamp, true);
+bool Renderer::BeginItem(const void* key, uint64_t stamp) {
+    if (!Recording()) return true;
+    ForgetFilling();
+    OpenItem(key, stamp, true);
+    if (stamp == 0) return true;
+    auto found = kept_.find(key);
+    if (found != kept_.end() && found->second.stamp == stamp) {
+        // Drawn before just like this: its triangles again, without working them out.
+        KeptItem& k = found->second;
+        k.seen = frameNumber_;
+        const int base = static_cast<int>(verts_.size());
+        const BlendMode blend = blend_;
+        for (size_t p = 0; p < k.primitives.size(); ++p) {
+            const KeptItem::Primitive& prim = k.primitives[p];
+            const bool last = p + 1 == k.primitives.size();
+            const int vEnd = last ? static_cast<int>(k.verts.size()) : k.primitives[p + 1].vertexBegin;
+            const int iEnd = last ? static_cast<int>(k.indices.size()) : k.primitives[p + 1].indexBegin;
+            blend_ = prim.blend;
+            Use(nullptr);
+            verts_.insert(verts_.end(), k.verts.begin() + prim.vertexBegin, k.verts.begin() + vEnd);
+            for (int i = prim.indexBegin; i < iEnd; ++i) indices_.push_back(k.indices[i] + base);
+        }
+        blend_ = blend;
+        return false;
+    }
+    // Kept as it is drawn now, unless it turns out to hold what cannot be kept.
+    if (found == kept_.end()) found = kept_.emplace(key, KeptItem{}).first;
+    filling_ = &found->second;
+    filling_->stamp = 0;
+    filling_->seen = frameNumber_;
+    filling_->verts.clear();
+    filling_->indices.clear();
+    filling_->primitives.clear();
+    fillIndexBegin_ = indices_.size();
+    return true;
 }
 
 void Renderer::EndItem() {
-    if (itemExplicit_) CloseItem();
+    if (!itemExplicit_) return;
+    const Item& item = items_.back();
+    if (filling_) {
+        const int vBegin = item.vertexBegin;
+        filling_->verts.assign(verts_.begin() + vBegin, verts_.end());
+        for (size_t i = fillIndexBegin_; i < indices_.size(); ++i)
+            filling_->indices.push_back(indices_[i] - vBegin);
+        const int iBegin = static_cast<int>(fillIndexBegin_);
+        for (KeptItem::Primitive& prim : filling_->primitives) {
+            prim.vertexBegin -= vBegin;
+            prim.indexBegin -= iBegin;
+        }
+        filling_->stamp = item.stamp;
+        filling_ = nullptr;
+    }
+    CloseItem();
+}
+
+void Renderer::ForgetFilling() {
+    filling_ = nullptr;
 }
 
 void Renderer::OpenItem(const void* key, uint64_t stamp, bool explicitItem) {
@@ -250,13 +303,15 @@ Renderer::Box Renderer::BoxOf(int vertexBegin, int vertexEnd) const {
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
+    return PixelsAround(x0, y0, x1, y1).Intersect(Screen());
+}
+
+Renderer::Box Renderer::PixelsAround(float x0, float y0, float x1, float y1) const {
     // A pixel or two of slack for the rasteriser's rounding; anything unreasonable covers all.
-    const Box screen = Screen();
-    auto edge = [](float v, float slack) { return static_cast<int>(std::clamp(v + slack, -1e6f, 1e6f)); };
-    if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return screen;
-    return Box{edge(std::floor(x0), -2), edge(std::floor(y0), -2), edge(std::ceil(x1), 3),
-               edge(std::ceil(y1), 3)}
-        .Intersect(screen);
+    if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return Screen();
+    auto edge = [](float at, float slack) { return static_cast<int>(std::clamp(at + slack, -1e6f, 1e6f)); };
+    return {edge(std::floor(x0), -2), edge(std::floor(y0), -2), edge(std::ceil(x1), 3),
+            edge(std::ceil(y1), 3)};
 }
 
 void Renderer::AddDirty(Box box) {
@@ -321,31 +376,38 @@ void Renderer::FindChanges() {
 
 void Renderer::BuildChains() {
     chains_.clear();
-    auto at = [&](int index) { return verts_[indices_[index]].position; };
-    auto same = [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; };
+    const RenderVertex* v = verts_.data();
+    const int* idx = indices_.data();
     for (Batch& batch : batches_) {
         batch.chainBegin = static_cast<int>(chains_.size());
+        Vec2 q[3]{};
+        int start = batch.indexBegin;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        auto close = [&](int end) {
+            if (end > start) chains_.push_back({start, end, PixelsAround(x0, y0, x1, y1)});
+        };
         for (int i = batch.indexBegin; i + 2 < batch.indexEnd; i += 3) {
-            const Vec2 p[3] = {at(i), at(i + 1), at(i + 2)};
-            float x0 = std::min({p[0].x, p[1].x, p[2].x}), x1 = std::max({p[0].x, p[1].x, p[2].x});
-            float y0 = std::min({p[0].y, p[1].y, p[2].y}), y1 = std::max({p[0].y, p[1].y, p[2].y});
-            Box box{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
-                    static_cast<int>(std::ceil(x1)) + 3, static_cast<int>(std::ceil(y1)) + 3};
-            if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
-                box = Screen();
+            const Vec2 p[3] = {v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position};
             int shared = 0;
-            if (static_cast<int>(chains_.size()) > batch.chainBegin) {
-                const Vec2 q[3] = {at(i - 3), at(i - 2), at(i - 1)};
-                for (const Vec2& a : p)
-                    for (const Vec2& b : q) shared += same(a, b) ? 1 : 0;
+            if (i > start)
+                for (const Vec2& a : p) shared += (a == q[0]) + (a == q[1]) + (a == q[2]);
+            if (shared < 2) {
+                close(i);
+                start = i;
+                x0 = x1 = p[0].x;
+                y0 = y1 = p[0].y;
             }
-            if (shared >= 2) {
-                chains_.back().indexEnd = i + 3;
-                chains_.back().box = chains_.back().box.Union(box);
-            } else {
-                chains_.push_back({i, i + 3, box});
+            for (const Vec2& a : p) {
+                x0 = std::min(x0, a.x);
+                x1 = std::max(x1, a.x);
+                y0 = std::min(y0, a.y);
+                y1 = std::max(y1, a.y);
             }
+            q[0] = p[0];
+            q[1] = p[1];
+            q[2] = p[2];
         }
+        close(batch.indexEnd - (batch.indexEnd - batch.indexBegin) % 3);
         batch.chainEnd = static_cast<int>(chains_.size());
     }
 }
@@ -409,6 +471,10 @@ void Renderer::Replay() {
         }
         stats_.redrawnPixels = static_cast<int>(area);
     }
+    ForgetFilling();
+    // Drawables not seen for a while let their triangles go.
+    if (++frameNumber_ % 64 == 0)
+        std::erase_if(kept_, [&](const auto& entry) { return frameNumber_ - entry.second.seen > 64; });
     shownItems_.swap(items_);
     items_.clear();
     shownSize_ = size;
@@ -426,6 +492,11 @@ void Renderer::Use(const Texture* texture) {
         Flush();
     // A draw outside any item is a thing of its own, changed every frame.
     if (Recording() && !itemExplicit_) OpenItem(nullptr, 0, false);
+    // Kept triangles hold no texture: it could be gone by the time they are drawn again.
+    if (filling_ && texture) ForgetFilling();
+    if (filling_)
+        filling_->primitives.push_back(
+            {blend_, static_cast<int>(verts_.size()), static_cast<int>(indices_.size())});
     batchTexture_ = texture;
     batchBlend_ = blend_;
 }

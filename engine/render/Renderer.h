@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -118,8 +119,9 @@ public:
     // Drawables: what is drawn between BeginItem and EndItem is one thing on the page. A
     // non-zero stamp says the picture depends only on it (see Stamp): drawn again with the
     // same key, stamp and place, it leaves its area alone. Draws outside an item count as
-    // changed every frame.
-    void BeginItem(const void* key, uint64_t stamp);
+    // changed every frame. Returns false when the item's triangles were kept from an earlier
+    // frame with the same stamp, and the caller need not draw it.
+    bool BeginItem(const void* key, uint64_t stamp);
     void EndItem();
     // The next frame shown is drawn whole (the target lost what it held).
     void InvalidateFrame() { frameKept_ = false; }
@@ -226,8 +228,10 @@ private:
     };
     Box Screen() const;
     Box BoxOf(int vertexBegin, int vertexEnd) const;
+    Box PixelsAround(float x0, float y0, float x1, float y1) const;
     void OpenItem(const void* key, uint64_t stamp, bool explicitItem);
     void RecordLayerCopy();
+    void ForgetFilling();
     void CloseItem();
     bool Recording() const { return inFrame_ && !frameDiscarded_ && !immediate_ && !inLayer_; }
     void FindChanges();
@@ -258,6 +262,22 @@ private:
     std::vector<std::pair<const void*, int>> shownByKey_;
     std::vector<Box> dirty_;
     std::vector<int> culled_;
+    // Triangles of stamped drawables, kept while the stamp repeats.
+    struct KeptItem {
+        struct Primitive {
+            BlendMode blend;
+            int vertexBegin, indexBegin;
+        };
+        uint64_t stamp = 0;
+        uint32_t seen = 0;
+        std::vector<RenderVertex> verts;
+        std::vector<int> indices;  // into verts
+        std::vector<Primitive> primitives;
+    };
+    std::unordered_map<const void*, KeptItem> kept_;
+    KeptItem* filling_ = nullptr;
+    size_t fillIndexBegin_ = 0;
+    uint32_t frameNumber_ = 0;
     int batchIndexBegin_ = 0, batchVertexBegin_ = 0;
     bool itemOpen_ = false, itemExplicit_ = false;
     bool immediate_ = false;  // drawn straight through (after a read-back inside the frame)

@@ -159,32 +159,29 @@ struct Page {
             ground.Draw(r);
             r.EndLayer();
         }
-        r.BeginItem(&keys[0], 11);
-        hill.Draw(r);  // static, in front of the layer
+        if (r.BeginItem(&keys[0], 11)) hill.Draw(r);  // static, in front of the layer
         r.EndItem();
-        r.BeginItem(&keys[1], 0);
-        r.FillCircle(s.ball, 0.4f, {0.9f, 0.3f, 0.2f, 0.8f});
+        if (r.BeginItem(&keys[1], 0)) r.FillCircle(s.ball, 0.4f, {0.9f, 0.3f, 0.2f, 0.8f});
         r.EndItem();
         Stamp box;
         box.Add(s.boxColor);
-        r.BeginItem(&keys[2], box.Value());
-        r.FillRect({0.5f, -2, 1.5f, 1}, s.boxColor);  // axis-aligned: the backend may make it a rectangle
-        r.DrawRect({0.5f, -2, 1.5f, 1}, 0.08f, {0.1f, 0.1f, 0.1f, 1});
+        if (r.BeginItem(&keys[2], box.Value())) {
+            r.FillRect({0.5f, -2, 1.5f, 1}, s.boxColor);  // axis-aligned: the backend may make it a rectangle
+            r.DrawRect({0.5f, -2, 1.5f, 1}, 0.08f, {0.1f, 0.1f, 0.1f, 1});
+        }
         r.EndItem();
         if (s.crate) {
-            r.BeginItem(&keys[3], 0);
-            r.DrawSprite(*crate, {.position = {-1, -1.8f}, .size = {0.8f, 0.8f}, .rotation = 0.3f});
+            if (r.BeginItem(&keys[3], 0))
+                r.DrawSprite(*crate, {.position = {-1, -1.8f}, .size = {0.8f, 0.8f}, .rotation = 0.3f});
             r.EndItem();
         }
-        r.BeginItem(&keys[4], 7);
         LineStyle line;
         line.width = 0.15f;
         line.colors = Gradient(Color{0.2f, 0.2f, 0.3f, 1}, Color{0.1f, 0.3f, 0.8f, 0.7f});
-        r.DrawPolyline(wave, line);
+        if (r.BeginItem(&keys[4], 7)) r.DrawPolyline(wave, line);
         r.EndItem();
         if (s.badge) {
-            r.BeginItem(&keys[5], 5);
-            r.DrawCircle({2, 3.5f}, 0.5f, 0.1f, {0.2f, 0.5f, 0.2f, 1});
+            if (r.BeginItem(&keys[5], 5)) r.DrawCircle({2, 3.5f}, 0.5f, 0.1f, {0.2f, 0.5f, 0.2f, 1});
             r.EndItem();
         }
         // Outside any item, as the UI draws.
@@ -212,14 +209,14 @@ const Step kSteps[] = {
 };
 
 TEST(Redraw, OnlyWhatChangedMatchesTheWholeFrame) {
-    SoftwareRenderer kept(480, 800), whole(480, 800);
+    SoftwareRenderer kept(480, 800);
     Page page;
     Image a, b;
     int partial = 0;
     for (const Step& step : kSteps) {
         SCOPED_TRACE(step.what);
         page.Draw(kept, step);
-        whole.InvalidateFrame();
+        SoftwareRenderer whole(480, 800);  // keeps nothing from earlier frames
         page.Draw(whole, step);
         ASSERT_EQ(whole.Stats().redrawnPixels, 480 * 800);
         ASSERT_TRUE(kept.ReadPixels(a));
