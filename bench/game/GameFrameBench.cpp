@@ -6,7 +6,9 @@
 //   DrawnFrame: a frame drawn at 480x800, against one full-screen texture copy at that size.
 // Each case checks its premise (the level started, the character there and alive, short of
 // the goal, contacts in the world) and fails loudly when it does not hold; "moved" is how far
-// the character walked meanwhile (survival levels keep it still).
+// the character walked meanwhile (survival levels keep it still). Beside the ratio of the mean
+// times, "median_ratio" compares the median iteration of each side, which a busy machine's
+// occasional preempted iteration does not move.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -28,6 +30,7 @@ using lark::bench::Clock;
 using lark::bench::CopyWorld;
 using lark::bench::CountContacts;
 using lark::bench::Report;
+using lark::bench::Samples;
 using lark::bench::Seconds;
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kFrames = 100;  // counted frames a repetition: short of every level's goal
@@ -76,6 +79,7 @@ void EngineFrame(benchmark::State& state, const LevelRef& ref) {
     lark::PhysicsWorld& world = level.Physics().world();
     double ours = 0, floor = 0;
     int skipped = 0, contacts = 0;
+    Samples samples(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         std::unique_ptr<b2World> copy = CopyWorld(world.Box2DWorld(), &skipped);
         contacts += CountContacts(*copy);
@@ -87,11 +91,13 @@ void EngineFrame(benchmark::State& state, const LevelRef& ref) {
         auto t2 = Clock::now();
         ours += Seconds(t0, t1);
         floor += Seconds(t1, t2);
+        samples.Add(Seconds(t0, t1), Seconds(t1, t2));
     }
     if (std::string e = level.Check(ref); !e.empty()) return state.SkipWithError(e.c_str());
     if (skipped) return state.SkipWithError("the world holds joints the copy cannot make");
     if (contacts == 0) return state.SkipWithError("the copied world has no contacts");
     Report(state, ours, floor, "raw_box2d_us");
+    samples.Report(state, "raw_box2d_us");
     state.counters["moved"] = level.Moved();
     state.counters["contacts"] = contacts / static_cast<double>(state.iterations());
 }
@@ -104,6 +110,7 @@ void HeadlessFrame(benchmark::State& state, const LevelRef& ref) {
     renderer.SetPixelsDiscarded(true);
     double ours = 0, floor = 0;
     bool drawingFirst = true;  // alternates, so neither side always gets the colder frame
+    Samples samples(static_cast<size_t>(state.max_iterations));
     auto timedFrame = [&](bool withRenderer) {
         if (!withRenderer) level.runtime().RemoveSystem(drawing);
         auto t0 = Clock::now();
@@ -111,14 +118,17 @@ void HeadlessFrame(benchmark::State& state, const LevelRef& ref) {
         auto t1 = Clock::now();
         if (!withRenderer) level.runtime().AddSystem(drawing);
         (withRenderer ? ours : floor) += Seconds(t0, t1);
+        return Seconds(t0, t1);
     };
     for (auto _ : state) {
-        timedFrame(drawingFirst);
-        timedFrame(!drawingFirst);
+        const double first = timedFrame(drawingFirst);
+        const double second = timedFrame(!drawingFirst);
+        samples.Add(drawingFirst ? first : second, drawingFirst ? second : first);
         drawingFirst = !drawingFirst;
     }
     if (std::string e = level.Check(ref); !e.empty()) return state.SkipWithError(e.c_str());
     Report(state, ours, floor, "no_renderer_us");
+    samples.Report(state, "no_renderer_us");
 }
 
 // SDL's software renderer on a surface like the game's, copying a full-screen texture.
@@ -164,6 +174,7 @@ void DrawnFrame(benchmark::State& state, const LevelRef& ref) {
     if (!copy.ok()) return state.SkipWithError("no SDL texture for the floor");
     double ours = 0, floor = 0;
     int triangles = 0;
+    Samples samples(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         auto t0 = Clock::now();
         level.runtime().Frame(kDt);
@@ -174,10 +185,12 @@ void DrawnFrame(benchmark::State& state, const LevelRef& ref) {
         triangles += renderer.Stats().triangles;
         ours += Seconds(t0, t1);
         floor += Seconds(t1, t2);
+        samples.Add(Seconds(t0, t1), Seconds(t1, t2));
     }
     if (std::string e = level.Check(ref); !e.empty()) return state.SkipWithError(e.c_str());
     if (triangles == 0) return state.SkipWithError("nothing was drawn");
     Report(state, ours, floor, "texture_copy_us");
+    samples.Report(state, "texture_copy_us");
     state.counters["triangles"] = triangles / static_cast<double>(state.iterations());
 }
 

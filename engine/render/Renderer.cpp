@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -384,7 +385,11 @@ void Renderer::BuildChains() {
         int start = batch.indexBegin;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         auto close = [&](int end) {
-            if (end > start) chains_.push_back({start, end, PixelsAround(x0, y0, x1, y1)});
+            if (end <= start) return;
+            // Whatever is not a number reaches everywhere.
+            if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
+                x0 = y0 = -std::numeric_limits<float>::infinity(), x1 = y1 = -x0;
+            chains_.push_back({start, end, x0, y0, x1, y1});
         };
         for (int i = batch.indexBegin; i + 2 < batch.indexEnd; i += 3) {
             const Vec2 p[3] = {v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position};
@@ -432,7 +437,7 @@ void Renderer::SubmitBatch(const Batch& batch, const Box* area) {
     if (area && !batch.layerCopy) {
         culled_.clear();
         for (int c = batch.chainBegin; c < batch.chainEnd; ++c)
-            if (chains_[c].box.Overlaps(*area))
+            if (chains_[c].Reaches(*area))
                 culled_.insert(culled_.end(), indices_.begin() + chains_[c].indexBegin,
                                indices_.begin() + chains_[c].indexEnd);
         if (culled_.empty()) return;

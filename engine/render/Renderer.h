@@ -216,7 +216,12 @@ private:
     // into one rectangle, so they are left out or drawn together.
     struct Chain {
         int indexBegin, indexEnd;
-        Box box;
+        float x0, y0, x1, y1;  // bounds of its points
+        // Whether its pixels, with the slack of PixelsAround, may fall in the area.
+        bool Reaches(const Box& a) const {
+            return x0 < static_cast<float>(a.x1 + 2) && static_cast<float>(a.x0 - 3) < x1 &&
+                   y0 < static_cast<float>(a.y1 + 2) && static_cast<float>(a.y0 - 3) < y1;
+        }
     };
     struct Item {
         const void* key;
