@@ -153,7 +153,6 @@ protected:
         Vec2 uv;
     };
 
-    // Makes the frame's target current; what it holds from the last frame stays.
     // Pixel box, end exclusive.
     struct Box {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -164,6 +163,7 @@ protected:
         long Area() const { return Empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
         bool operator==(const Box&) const = default;
     };
+    // Makes the frame's target current; what it holds from the last frame stays.
     virtual void BackendBegin() = 0;
     // Whether the target still holds the last frame when the next one begins.
     virtual bool BackendKeepsFrame() const { return true; }
@@ -289,7 +289,7 @@ private:
     bool frameKept_ = false;
     Color shownBackground_{};
     Vec2Int shownSize_{};
-    // Cached labels drawn in the pending batch stay alive until it is submitted.
+    // Cached labels drawn in the frame stay alive until it is drawn.
     std::vector<std::shared_ptr<Texture>> keepAlive_;
     std::vector<int> indices_;
     const Texture* batchTexture_ = nullptr;
