@@ -45,7 +45,7 @@ struct FrameStats {
     int batches = 0;
     int uploads = 0;
     int uploadedTexels = 0;  // texture texels sent to the backend
-    int redrawnPixels = 0;  // area cleared and drawn again when the frame ended
+    int redrawnPixels = 0;   // area cleared and drawn again when the frame ended
 };
 
 class Renderer {
