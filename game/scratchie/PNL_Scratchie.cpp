@@ -199,6 +199,7 @@ void ScratchieDefinition::Fields(lark::FieldVisitor& _v) {
     _v.Ref("scratchImage", scratchImage);
     _v.Objects("layouts", layouts);
     _v.Field("cardName", cardName);
+    _v.Field("look", look);
 }
 
 // --- result markers ----------------------------------------------------------------------------
@@ -281,6 +282,7 @@ void PNL_Scratchie::Init() {
     if (!CurrentScratchie) return;
     CurrentScratchie->gameObject()->SetActive(true);
     if (auto* rt = CurrentScratchie->GetComponent<lark::RectTransform>()) rt->anchoredPosition = {0, 0};
+    if (paintCard) paintCard(*CurrentScratchie);
     if (mask) mask->Init(CurrentScratchie->scratchImage, CurrentScratchie->foil.get());
     const std::vector<RewardDefinition> rewards = EdUtils::WeightedShuffled(rewardDefinitions);
     layoutIndex = CurrentScratchie->Init(numObjectsToSpawn, rewards);

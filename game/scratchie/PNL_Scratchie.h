@@ -7,6 +7,7 @@
 //
 // One instance (Inst).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ public:
     // The foil printed for this card (bottom row first, at the foil's size).
     std::shared_ptr<const std::vector<lark::Color32>> foil;
     std::string cardName;
+    int look = 0;  // which of the painted cards it shows
 
     int CurrentLayoutIndex = 0;
     std::vector<ScratchieObjectSpawner*> CurrentSpawners;
@@ -128,6 +130,9 @@ public:
     float flyoutFlyDuration = 0.333f;
     std::vector<float> flyoutIntervals{0.1f, 0.3f};
     float flyoutMinStrayY = 1, flyoutMaxStrayY = 2;
+    // Gives a card its picture and foil the first time it is dealt (painting them all at
+    // start-up would slow every start).
+    std::function<void(ScratchieDefinition&)> paintCard;
 
     // --- run-time -------------------------------------------------------------------------------
     float timeLeft = 0;

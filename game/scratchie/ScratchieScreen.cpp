@@ -197,17 +197,15 @@ std::vector<LayoutPlan> LayoutPlans() {
     return plans;
 }
 
-GameObject* BuildCard(MenuKit& _k, GameObject* _parent, int _look, GameObject* _prize, int _maskW,
-                      int _maskH) {
+GameObject* BuildCard(MenuKit& _k, GameObject* _parent, int _look, GameObject* _prize) {
     GameObject* o = _k.Node(_parent, "Card_" + art::Looks()[static_cast<size_t>(_look)].name);
     TopLeft(o, {0, 0}, {art::kCardWidth, art::kCardHeight});
     auto* card = o->AddComponent<ScratchieDefinition>();
     card->cardName = art::Looks()[static_cast<size_t>(_look)].name;
+    card->look = _look;
     GameObject* picture = _k.Node(o, "Picture");
     card->scratchImage = picture->AddComponent<lark::UIImage>();
     card->scratchImage->raycastTarget = false;
-    card->scratchImage->texture = art::CardPicture(_look);
-    card->foil = std::make_shared<const std::vector<lark::Color32>>(art::FoilTexels(_look, _maskW, _maskH));
     int index = 0;
     for (const LayoutPlan& plan : LayoutPlans()) {
         GameObject* layout = _k.Node(o, "Layout_" + std::to_string(index++));
@@ -429,7 +427,19 @@ PNL_Scratchie* BuildScratchie(lark::Scene& _scene, GameObject* _canvas) {
     templates->SetActive(false);
     GameObject* prize = BuildPrize(k, templates);
     for (int look = 0; look < static_cast<int>(art::Looks().size()); ++look)
-        screen->scratchieDefinitions.push_back(BuildCard(k, templates, look, prize, maskW, maskH));
+        screen->scratchieDefinitions.push_back(BuildCard(k, templates, look, prize));
+    // Each card's art is painted once, when it is first dealt, and shared by its copies.
+    screen->paintCard = [maskW, maskH](ScratchieDefinition& _card) {
+        static std::vector<std::shared_ptr<lark::Texture>> pictures(art::Looks().size());
+        static std::vector<std::shared_ptr<const std::vector<lark::Color32>>> foils(art::Looks().size());
+        const size_t look = static_cast<size_t>(_card.look) % art::Looks().size();
+        if (!pictures[look]) pictures[look] = art::CardPicture(static_cast<int>(look));
+        if (!foils[look] || foils[look]->size() != static_cast<size_t>(maskW) * maskH)
+            foils[look] = std::make_shared<const std::vector<lark::Color32>>(
+                art::FoilTexels(static_cast<int>(look), maskW, maskH));
+        if (_card.scratchImage) _card.scratchImage->texture = pictures[look];
+        _card.foil = foils[look];
+    };
     screen->rewardMarker = BuildMarker(k, templates);
     screen->flyoutPrefabs = {BuildFlyout(k, templates, "CoinFlyout", MenuIconKind::Coin, s.coin),
                              BuildFlyout(k, templates, "HintFlyout", MenuIconKind::Hint, s.hint)};
