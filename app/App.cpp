@@ -530,8 +530,13 @@ std::unique_ptr<Larkmoor::CommandLineLevelEntry> BuildScene(const Options& o, co
     }
     scene.Instantiate(*content.mainScene);
     BuildGameScreens(scene, content.assets, dataDir);
-    // Lines cost what they measure: every point lies exactly one spacing from the last.
-    Larkmoor::CreateDrawingManager(scene, p.drawingTemplates)->forceEqualVertDistance = true;
+    // Lines cost what they measure: every point lies exactly one spacing from the last. They
+    // weigh what they measure too: a short stroke is light (a 2-unit one weighs about what
+    // the character does), so a dab of pencil dropped on the character does not crush it.
+    Larkmoor::DrawingManager* drawing = Larkmoor::CreateDrawingManager(scene, p.drawingTemplates);
+    drawing->forceEqualVertDistance = true;
+    drawing->dynamicMass = true;
+    drawing->massScale = 0.025f;
     Larkmoor::EnsureRoundFlow(scene);
     std::string error;
     // The screen tour enters its own level (--level's, when given).

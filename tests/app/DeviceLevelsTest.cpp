@@ -60,9 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The piston pushes through lines: a flat bridge over the pit does not hold it back.
         DeviceCase{"piston_throw_away", "1:2:2", kHighRight, "Spikes"},
         DeviceCase{"piston_a_flat_bridge", "1:2:2", {{-1.6f, 0.6f}, {1.95f, 0.6f}}, "Piston"},
-        // The cracked planks give way under the character and under a loose line.
+        // The cracked planks give way under the character and under a loose line. A short line
+        // kicked along goes down with them, and the character lands on it among the spikes with
+        // no way up the pit's sides.
         DeviceCase{"planks_throw_away", "1:2:3", kHighRight, "Spikes"},
-        DeviceCase{"planks_a_line_kicked_along", "1:2:3", {{-1.6f, -1.0f}, {-1.2f, -1.0f}}, "Spikes"},
+        DeviceCase{"planks_a_line_kicked_along", "1:2:3", {{-1.6f, -1.0f}, {-1.2f, -1.0f}}, "blocked"},
         DeviceCase{"planks_half_a_bridge", "1:2:3", {{-1.4f, -1.12f}, {0.0f, -1.12f}}, "Spikes"},
         DeviceCase{"planks_an_arch", "1:2:3", {{-1.5f, -1.18f}, {0.0f, -0.9f}, {1.5f, -1.18f}}, ""},
         // The claw drops on what it sees below; a line between the brackets hides the character.
@@ -83,10 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{"portcullis_throw_away", "1:3:1", kHighLeft, "Portcullis"},
         DeviceCase{"portcullis_a_line_on_the_roof", "1:3:1", {{0.5f, 2.4f}, {0.9f, 2.4f}}, "Portcullis"},
         DeviceCase{"portcullis_a_line_down_the_chute", "1:3:1", {{-1.0f, 2.3f}, {-0.6f, 2.1f}}, ""},
-        // The drawbridge comes down only for the button: a bridge of the player's own meets it
-        // still standing.
+        // The drawbridge comes down only for the button: a bridge of the player's own drawn
+        // through it still standing is thrown off into the moat, and the character walks down it
+        // onto the stakes.
         DeviceCase{"drawbridge_throw_away", "1:3:2", kHighLeft, "Stakes"},
-        DeviceCase{"drawbridge_a_bridge_of_its_own", "1:3:2", {{-0.5f, -1.15f}, {1.4f, -1.15f}}, "blocked"},
+        DeviceCase{"drawbridge_a_bridge_of_its_own", "1:3:2", {{-0.5f, -1.15f}, {1.4f, -1.15f}}, "Stakes"},
         // The button slides a shield under the claw.
         DeviceCase{"shield_throw_away", "1:3:3", kHighLeft, "Claw"},
         DeviceCase{"shield_a_line_below_the_claw", "1:3:3", {{-0.5f, 0.3f}, {1.0f, 0.9f}}, "Claw"},

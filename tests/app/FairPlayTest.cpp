@@ -148,5 +148,29 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"a_bridge_into_the_corner", "0:0:0", false, {{-0.85f, -1.17f}, {0.7f, -1.52f}}, 60}),
     [](const ::testing::TestParamInfo<WalkCase>& _info) { return std::string(_info.param.name); });
 
+// A loose line dropped on the walking character's head: a short dab of pencil is too light to
+// hurt it from any height, a longer stroke from a body's height or more kills it, and a gentle
+// lean never does.
+TEST(FallingLine, KillsByItsWeightAndItsFall) {
+    const struct {
+        float length, above;  // how long, and how far above the head it is let go
+        bool kills;
+    } cases[] = {{0.5f, 2.0f, false}, {2.0f, 2.0f, true}, {2.0f, 0.5f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " long, " << c.above << " above");
+        // The character walks from x = -3 and meets the line's middle at about x = -2.1.
+        const float y = -0.45f + c.above;
+        PointerScript s;
+        s.Drag(100, {{-2.1f - c.length / 2, y}, {-2.1f + c.length / 2, y}});
+        const nlohmann::json level = PlayLevelReport("falling_line", "1:2:0", s.Text(), 220)["level"];
+        if (c.kills) {
+            ASSERT_EQ(level["deaths"], 1) << "the line fell on the character and did nothing";
+            EXPECT_EQ(level["lastDeath"].get<std::string>().rfind("DrawnLine", 0), 0u) << level["lastDeath"];
+        } else {
+            EXPECT_EQ(level["deaths"], 0) << "died by " << level["lastDeath"];
+        }
+    }
+}
+
 }  // namespace
 }  // namespace larkmoor_test
