@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 
 #include "tests/app/AppRunner.h"
 
@@ -84,10 +86,21 @@ nlohmann::json* Child(nlohmann::json& _object, const std::string& _name) {
     return nullptr;
 }
 
+nlohmann::json& Segment(nlohmann::json& _object) {
+    for (auto& c : _object["components"])
+        if (c.value("type", std::string()) == "LevelSegment") return c;
+    throw std::runtime_error("the level has no LevelSegment: fix the fixture");
+}
+
 class LabCheckSpoilt : public ::testing::TestWithParam<Spoilt> {};
 
 TEST_P(LabCheckSpoilt, FailsOnThatLevel) {
     const fs::path dir = FreshDir(std::string("lab_") + GetParam().name);
+    // The copy of the content is as big as the shipped one: gone again however the case ends.
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> cleanup(&dir, [](const fs::path* _dir) {
+        std::error_code ec;
+        fs::remove_all(*_dir, ec);
+    });
     const fs::path assets = dir / "assets";
     fs::copy(kAssets, assets, fs::copy_options::recursive);
     const fs::path file = assets / "levels/s0_b0_l0.json";
@@ -105,23 +118,35 @@ TEST_P(LabCheckSpoilt, FailsOnThatLevel) {
     EXPECT_NE(run.output.find("lab check: 1 level(s), 1 failed"), std::string::npos) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, LabCheckSpoilt,
-                         ::testing::Values(
-                             // The goal beside the start on the same ledge: any stroke wins.
-                             Spoilt{"goal_at_the_start",
-                                    [](nlohmann::json& _o) {
-                                        (*Child(_o, "Goal"))["position"] = {-2.4, -1.65};
-                                    },
-                                    "(b) a short stroke"},
-                             // The goal far out to the right, where no phone shows it.
-                             Spoilt{"goal_off_the_view",
-                                    [](nlohmann::json& _o) {
-                                        (*Child(_o, "Goal"))["position"] = {6.5, -1.65};
-                                    },
-                                    "(d) tall phone"}),
-                         [](const ::testing::TestParamInfo<Spoilt>& _info) {
-                             return std::string(_info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Content, LabCheckSpoilt,
+    ::testing::Values(
+        // Three stars asked for less lead than the hint takes.
+        Spoilt{"three_stars_out_of_reach", [](nlohmann::json& _o) { Segment(_o)["leadFor3Stars"] = 0.5; },
+               "(a) the hint won"},
+        // The live rail gone from the pit and the blocked countdown off: left
+        // alone, the character stands in the pit for good and never fails.
+        Spoilt{"nothing_to_fail_by",
+               [](nlohmann::json& _o) {
+                   ASSERT_NE(Child(_o, "ThirdRail"), nullptr) << "fix the fixture";
+                   auto& children = _o["children"];
+                   children.erase(std::find(children.begin(), children.end(), *Child(_o, "ThirdRail")));
+                   Segment(_o)["noDeathCountdown"] = true;
+               },
+               "(c) unprotected"},
+        // The goal beside the start on the same ledge: any stroke wins.
+        Spoilt{"goal_at_the_start",
+               [](nlohmann::json& _o) {
+                   (*Child(_o, "Goal"))["position"] = {-2.4, -1.65};
+               },
+               "(b) a short stroke"},
+        // The goal far out to the right, where no phone shows it.
+        Spoilt{"goal_off_the_view",
+               [](nlohmann::json& _o) {
+                   (*Child(_o, "Goal"))["position"] = {6.5, -1.65};
+               },
+               "(d) tall phone"}),
+    [](const ::testing::TestParamInfo<Spoilt>& _info) { return std::string(_info.param.name); });
 
 }  // namespace
 }  // namespace larkmoor_test
