@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/LineBreaks.h"
 #include "engine/core/Log.h"
 
 namespace lark {
@@ -45,44 +46,6 @@ bool IsMark(char32_t c) {
            (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) ||
            c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED) || c == 0x200C || c == 0x200D ||
            (c >= 0xFE00 && c <= 0xFE0F);
-}
-
-// Scripts written without spaces where a line may break between characters.
-bool IsIdeographic(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-           (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-// Closing punctuation that must stay on the line of the character before it.
-bool NoBreakBefore(char32_t c) {
-    switch (c) {
-        case 0x3001:
-        case 0x3002:
-        case 0xFF0C:
-        case 0xFF0E:
-        case 0xFF01:
-        case 0xFF1F:
-        case 0xFF09:
-        case 0x300D:
-        case 0x300F:
-        case 0x3011:
-        case 0x3015:
-        case 0x30FC:
-        case 0x3005:
-        case 0xFF1A:
-        case ',':
-        case '.':
-        case '!':
-        case '?':
-        case ')':
-        case ']':
-        case '}':
-        case ':':
-        case ';':
-            return true;
-        default:
-            return IsMark(c);
-    }
 }
 
 // Characters shown left to right even inside right-to-left text.
@@ -252,6 +215,26 @@ const char* LanguageName(TextLanguage l) {
             return "Arabic";
     }
     return "?";
+}
+
+// The language whose line-breaking rules (and word dictionary) a label's text follows.
+const char* BreakLocale(TextLanguage l) {
+    switch (l) {
+        case TextLanguage::Latin:
+            return "";
+        case TextLanguage::ChineseSimplified:
+        case TextLanguage::ChineseTraditional:
+            return "zh@lb=strict";
+        case TextLanguage::Japanese:
+            return "ja@lb=strict";
+        case TextLanguage::Korean:
+            return "ko";
+        case TextLanguage::Thai:
+            return "th";
+        case TextLanguage::Arabic:
+            return "ar";
+    }
+    return "";
 }
 
 const char* ScriptTag(TextLanguage l) {
@@ -671,6 +654,7 @@ void FontLibrary::Wrap(Chain& chain, int pixelSize, std::string_view text, int m
     // Lines are stretches of the text; their offsets find the rich-text spans.
     auto offsetOf = [&](std::string_view _part) { return static_cast<uint32_t>(_part.data() - text.data()); };
     wordsBroken_ = false;
+    std::vector<uint32_t> breaks;
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
@@ -691,36 +675,12 @@ void FontLibrary::Wrap(Chain& chain, int pixelSize, std::string_view text, int m
                 lineStarts_.push_back(lineStart);
                 line.clear();
             };
-            // Walk the paragraph in break-separated pieces.
+            // Walk the paragraph in pieces that end where a line may break.
+            FindLineBreaks(para, BreakLocale(chain.languages[0]), breaks);
             size_t i = 0;
-            while (i < para.size()) {
+            for (uint32_t breakAt : breaks) {
                 size_t pieceStart = i;
-                size_t k = i;
-                char32_t cp = NextCodePoint(para, k);
-                bool ideo = IsIdeographic(cp);
-                i = k;
-                if (!ideo) {
-                    // A word with its trailing spaces; stops before an ideograph that may break.
-                    bool inSpaces = IsSpace(cp);
-                    while (i < para.size()) {
-                        size_t j = i;
-                        char32_t c = NextCodePoint(para, j);
-                        if (IsSpace(c)) {
-                            inSpaces = true;
-                        } else if (inSpaces || (IsIdeographic(c) && !NoBreakBefore(c))) {
-                            break;
-                        }
-                        i = j;
-                    }
-                } else {
-                    // One ideograph plus anything that may not start a line.
-                    while (i < para.size()) {
-                        size_t j = i;
-                        char32_t c = NextCodePoint(para, j);
-                        if (!NoBreakBefore(c) && !IsSpace(c)) break;
-                        i = j;
-                    }
-                }
+                i = breakAt;
                 std::string_view piece = para.substr(pieceStart, i - pieceStart);
                 std::string candidate = line + std::string(piece);
                 if (fits(candidate, line.empty() ? offsetOf(piece) : lineStart)) {
@@ -838,7 +798,7 @@ TextLabel FontLibrary::Build(std::string_view markup, const TextStyle& style, fl
     int size = style.autoSize ? FitSizeWith(chain, text, static_cast<int>(std::lround(style.minSize)),
                                             static_cast<int>(std::lround(style.maxSize)), wrapWidth, fitWidth,
                                             boxHeight > 0 ? static_cast<int>(boxHeight) - 2 * outline : 0,
-                                            style.lineSpacing, KeepsWordsWhole(style.language))
+                                            style.lineSpacing, /*keepWords=*/true)
                               : std::max(1, static_cast<int>(std::lround(style.size)));
     if (!Prepare(face, size)) return label;
     Wrap(chain, size, text, wrapWidth, lines_);
@@ -1039,11 +999,6 @@ void ReorderLeftToRightRuns(std::string_view utf8, std::string& out) {
         }
         i = runEnd;
     }
-}
-
-bool KeepsWordsWhole(TextLanguage language) {
-    // Thai writes no spaces between words: its lines break between characters.
-    return language != TextLanguage::Thai;
 }
 
 Rect PlaceLabel(const TextLabel& label, const TextStyle& style, const Rect& box) {

@@ -62,9 +62,6 @@ struct TextLabel {
     bool Empty() const { return !texture || width == 0 || height == 0; }
 };
 
-// Whether auto-size shrinks a label rather than break one of its words across lines.
-bool KeepsWordsWhole(TextLanguage language);
-
 // Where a rendered label lands in a box (both in pixels), aligned as the style says and on
 // whole pixels so glyphs stay crisp.
 Rect PlaceLabel(const TextLabel& label, const TextStyle& style, const Rect& box);
