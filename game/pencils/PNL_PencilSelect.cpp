@@ -21,6 +21,7 @@
 #include "game/ui/menus/MenuKit.h"
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/Popups.h"
+#include "game/ui/widgets/ColorVariants.h"
 
 namespace Larkmoor {
 
@@ -135,11 +136,16 @@ void PencilPreviewDrawing::Draw(const lark::UIDrawContext& _ctx) {
     const float side = std::min(r.width, r.height);
     // World units on the card: the preview line is drawn well wider than in play.
     const float lineScale = side * 0.45f;
-    std::vector<Vec2> pts;
+    decorated_ = {};
     for (const auto& line : lines_) {
-        pts.clear();
-        for (Vec2 p : line) pts.push_back({r.x + p.x * r.width, r.y + p.y * r.height});
-        art_.DrawLine(*_ctx.renderer, pts, lineScale, _ctx.alpha);
+        points_.clear();
+        for (Vec2 p : line) points_.push_back({r.x + p.x * r.width, r.y + p.y * r.height});
+        const PencilArt::Decorated d =
+            art_.DrawLine(*_ctx.renderer, points_, lineScale, _ctx.alpha, GameTime());
+        decorated_.decals += d.decals;
+        decorated_.start |= d.start;
+        decorated_.end |= d.end;
+        decorated_.travelling |= d.travelling;
     }
     // Rocking only while it waits between strokes.
     float angle = 0;
@@ -244,6 +250,7 @@ void PNL_PencilSelect::UpdateButtons() {
     if (nameText) nameText->SetKey(LocIDName(p->nameId));
     for (size_t i = 0; i < rarityBanners.size(); ++i)
         SetActive(rarityBanners[i], static_cast<int>(i) == static_cast<int>(p->rarity));
+    ColorVariantManager::SetColorIndex(ColorVariantCategories::RarityColorTypes, static_cast<int>(p->rarity));
     const bool unlocked = PencilShop::Unlocked(*p);
     const bool equipped = game && currentIndex == game->CurrentPencilIndex;
     SetActive(equippedButton, equipped);

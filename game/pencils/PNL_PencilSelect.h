@@ -46,6 +46,8 @@ public:
     void Show(const PencilArt& _art);
     lark::Vec2 GetPointOnOval(float _degrees) const;  // in fractions of the rectangle
     int StrokesShown() const { return static_cast<int>(lines_.size()); }
+    // The decorations of the strokes on the last frame drawn.
+    const PencilArt::Decorated& DecorationsShown() const { return decorated_; }
     float LastStrokeAngle() const { return lastRot_; }
 
     void Update() override;
@@ -63,6 +65,8 @@ private:
     bool firstLine_ = true;
     float dir_ = 1, rot_ = 0, lastRot_ = 0;
     bool active_ = false;
+    PencilArt::Decorated decorated_;
+    std::vector<lark::Vec2> points_;  // a stroke in pixels, while it is drawn
 };
 
 // One entry of the list: the pencil's own sprite, a lock while locked, a tick when equipped.

@@ -23,6 +23,7 @@
 #include "game/ui/panels/Nav.h"
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/PanelBuilder.h"
+#include "game/ui/widgets/ColorVariants.h"
 
 namespace Larkmoor {
 
@@ -57,6 +58,15 @@ nlohmann::json PencilsSection() {
     j["selected"] =
         selected ? nlohmann::json(std::string(LocIDName(selected->nameId))) : nlohmann::json(nullptr);
     j["previewStrokes"] = screen && screen->preview ? screen->preview->StrokesShown() : 0;
+    if (screen && screen->nameText && screen->nameText->Text()) {
+        const Color c = screen->nameText->Text()->color;
+        j["nameColor"] = {c.r, c.g, c.b};
+    }
+    if (screen && screen->preview) {
+        const PencilArt::Decorated& d = screen->preview->DecorationsShown();
+        j["previewDecorations"] = {
+            {"decals", d.decals}, {"start", d.start}, {"end", d.end}, {"travelling", d.travelling}};
+    }
     nlohmann::json free;
     if (const FreePens* f = FreePens::Inst) {
         const PencilDefinition* pen = FreePens::CurrentFreePen();
@@ -158,9 +168,8 @@ PNL_PencilSelect* BuildPencilSelect(lark::Scene& _scene, GameObject* _canvas) {
     GameObject* drawing = k.Node(card, "Drawing");
     Put(drawing, Inset(20, 20, 20, 20));
     screen->preview = drawing->AddComponent<PencilPreviewDrawing>();
-    const Color rarityColours[] = {s.secondary, s.primary, s.badge};
     for (int r = 0; r < 3; ++r) {
-        GameObject* banner = k.Card(card, std::string("Banner") + kRarityNames[r], rarityColours[r], 30);
+        GameObject* banner = k.Card(card, std::string("Banner") + kRarityNames[r], s.rarity[r], 30);
         Put(banner, At({0, 0}, {-20, -30}, {300, 96}));
         MenuLocText* l =
             k.LocLabel(banner, "Label", kRarityNames[r], lark::FontRole::Display, 52, s.buttonText);
@@ -170,6 +179,10 @@ PNL_PencilSelect* BuildPencilSelect(lark::Scene& _scene, GameObject* _canvas) {
         screen->rarityBanners.push_back(banner);
     }
     screen->nameText = k.LocLabel(o, "PencilName", "Grey_Pencil", lark::FontRole::Display, 80, s.ink);
+    // The name in its rarity's ink, which the screen's selection sets.
+    auto* nameInk = screen->nameText->gameObject()->AddComponent<TextColorVariant>();
+    nameInk->enumType = ColorVariantCategories::RarityColorTypes;
+    for (int r = 0; r < 3; ++r) nameInk->variants.push_back({r, s.rarityInk[r]});
     Adapt(screen->nameText->gameObject(), {{0, 0}, {1, 0}, {0, 1230}, {-200, 110}, {0.5f, 0}},
           {{0.5f, 0}, {1, 0}, {0, 330}, {-80, 110}, {0.5f, 0}});
 

@@ -59,6 +59,12 @@ MenuStyle MenuStyle::Load(const std::string& _assetRoot) {
     ReadColor(j, "lock", s.lock);
     ReadColor(j, "badge", s.badge);
     ReadColor(j, "comingSoon", s.comingSoon);
+    ReadColor(j, "rarityCommon", s.rarity[0]);
+    ReadColor(j, "rarityRare", s.rarity[1]);
+    ReadColor(j, "rarityEpic", s.rarity[2]);
+    ReadColor(j, "rarityInkCommon", s.rarityInk[0]);
+    ReadColor(j, "rarityInkRare", s.rarityInk[1]);
+    ReadColor(j, "rarityInkEpic", s.rarityInk[2]);
     ReadFloat(j, "outline", s.outline);
     ReadFloat(j, "corner", s.corner);
     ReadFloat(j, "buttonHeight", s.buttonHeight);

@@ -48,6 +48,9 @@ struct MenuStyle {
     lark::Color lock{0.604f, 0.604f, 0.635f, 1};
     lark::Color badge{0.910f, 0.341f, 0.290f, 1};
     lark::Color comingSoon{0.737f, 0.706f, 0.655f, 1};
+    // A pencil's rarity: common grey-blue, rare purple, epic gold; the ink of its name.
+    lark::Color rarity[3]{{0.49f, 0.56f, 0.66f, 1}, {0.56f, 0.36f, 0.78f, 1}, {0.88f, 0.64f, 0.1f, 1}};
+    lark::Color rarityInk[3]{{0.165f, 0.133f, 0.188f, 1}, {0.42f, 0.25f, 0.63f, 1}, {0.62f, 0.42f, 0.0f, 1}};
     float outline = 8;
     float corner = 36;
     float buttonHeight = 160;  // about 9 mm on a phone
