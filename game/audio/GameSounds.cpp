@@ -432,6 +432,22 @@ Sound Squash() {
     return s.Finish(0.72f);
 }
 
+// The claw drops with a whoosh, snaps shut with a clank and winches its catch up with a
+// rising whine; a surprised little "oop" on the way.
+Sound Grab() {
+    Synth s(1.6f);
+    AddWhoosh(s, 0.0f, 0.3f, 2200.0f, 500.0f, 0.4f);
+    s.Add(Attack(N(0.33f, 0.08f, Filter::HighPass, 2500.0f, 0.0f, 0.45f, 0.03f, 12), 0.001f, 0.02f));
+    s.Add(P(Wave::Triangle, 0.33f, 0.2f, 620.0f, 560.0f, 0.35f, 0.06f));
+    Partial winch =
+        Wobble(P(Wave::Square, 0.55f, 0.8f, 140.0f, 320.0f, 0.12f, 0.0f), 0.0f, 0.0f, 30.0f, 0.4f);
+    winch.attack = 0.05f;
+    winch.release = 0.15f;
+    s.Add(Soft(winch, 900.0f));
+    s.Add(Wobble(P(Wave::Sine, 0.5f, 0.18f, 520.0f, 880.0f, 0.3f, 0.08f), 9.0f, 0.04f));
+    return s.Finish(0.68f);
+}
+
 // ---- hazards and level objects ----
 
 Sound FireworkShoot() {
@@ -742,6 +758,7 @@ constexpr SoundRecipe kTable[] = {
     {"Player_Death", AudioCategory::kSfx, false, 0.7f, Bonk},
     {"DeathAnim_SwordFall", AudioCategory::kSfx, false, 0.65f, SwordFall},
     {"DeathAnim_Squash", AudioCategory::kSfx, false, 0.65f, Squash},
+    {"DeathAnim_Grab", AudioCategory::kSfx, false, 0.65f, Grab},
     // Hazards and level objects.
     {"Obstacle_Firework_Shoot", AudioCategory::kSfx, false, 0.55f, FireworkShoot},
     {"Obstacle_Firework_Explode", AudioCategory::kSfx, false, 0.6f, FireworkExplode},

@@ -21,8 +21,9 @@ namespace Larkmoor {
 
 // The character rig for an environment, built once and shared.
 std::shared_ptr<const lark::SkeletonData> CharacterRig(Environment _look);
-// The same character with the props and clips of its death scenes ("Squashed").
-std::shared_ptr<const lark::SkeletonData> DeathSceneRig(Environment _look);
+// The same character with the props and the clip of one of its death scenes: "Squashed" (under
+// a press) or "Grabbed" (taken by a claw); none for another name.
+std::shared_ptr<const lark::SkeletonData> DeathSceneRig(Environment _look, std::string_view _clip);
 
 class CharacterArt : public PooledObject {
     LARK_COMPONENT(CharacterArt)

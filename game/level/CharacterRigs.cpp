@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <mutex>
+#include <string_view>
 
 #include "engine/anim/Skeleton.h"
 #include "game/level/CharacterArt.h"
@@ -239,29 +241,33 @@ std::shared_ptr<const SkeletonData> Build(Environment e) {
     return d;
 }
 
-// The character under a falling press: the press drops, the figure flattens and stars circle
-// it. The character's own colours and hat, so every environment's death looks like its own.
-std::shared_ptr<const SkeletonData> BuildDeathScene(Environment e) {
-    auto d = std::make_shared<SkeletonData>(*CharacterRig(e));
-    const int root = d->FindBone("root"), body = d->FindBone("body");
-    const int press = d->AddBone("press", root, {});
-    const int stars = d->AddBone("stars", root, {});
-    const Color steel = Hex(0x8a949e);
-    d->AddPart(Part(press, RigShape::Capsule, {0, 3.5f}, {6.4f, 0.16f}, Darker(steel, 0.8f), 40, 90));
-    d->AddPart(Part(press, RigShape::RoundRect, {0, 0.27f}, {1.2f, 0.5f}, steel, 41, 0, 0.04f));
-    RigPart underside = Part(press, RigShape::RoundRect, {0, 0.03f}, {1.2f, 0.07f}, Darker(steel, 0.5f), 42);
-    underside.outlineWidth = 0;
-    d->AddPart(underside);
-    // Stars beside the press and over its shoulder.
-    for (const Vec2 at : {Vec2{-0.74f, -0.05f}, Vec2{0.76f, 0.05f}, Vec2{0.42f, 0.62f}}) {
+// Stars circling a knocked-out character, hidden until a clip scales their bone up.
+void AddStars(SkeletonData& d, int bone, std::initializer_list<Vec2> _at) {
+    for (const Vec2 at : _at) {
         std::vector<Vec2> star;
         for (int k = 0; k < 10; ++k) {
             const float r = k % 2 == 0 ? 0.1f : 0.045f;
             const float ang = kPi / 2 + kPi * static_cast<float>(k) / 5.0f;
             star.push_back({at.x + std::cos(ang) * r, at.y + std::sin(ang) * r});
         }
-        d->AddPart(Poly(stars, std::move(star), Hex(0xffd21f), 45));
+        d.AddPart(Poly(bone, std::move(star), Hex(0xffd21f), 45));
     }
+}
+
+// The character under a falling press: the press drops, the figure flattens and stars circle
+// it.
+void AddSquash(SkeletonData& d) {
+    const int root = d.FindBone("root"), body = d.FindBone("body");
+    const int press = d.AddBone("press", root, {});
+    const int stars = d.AddBone("stars", root, {});
+    const Color steel = Hex(0x8a949e);
+    d.AddPart(Part(press, RigShape::Capsule, {0, 3.5f}, {6.4f, 0.16f}, Darker(steel, 0.8f), 40, 90));
+    d.AddPart(Part(press, RigShape::RoundRect, {0, 0.27f}, {1.2f, 0.5f}, steel, 41, 0, 0.04f));
+    RigPart underside = Part(press, RigShape::RoundRect, {0, 0.03f}, {1.2f, 0.07f}, Darker(steel, 0.5f), 42);
+    underside.outlineWidth = 0;
+    d.AddPart(underside);
+    // Stars beside the press and over its shoulder.
+    AddStars(d, stars, {Vec2{-0.74f, -0.05f}, Vec2{0.76f, 0.05f}, Vec2{0.42f, 0.62f}});
 
     lark::RigClip clip{"Squashed", 1.6f, false, {}};
     // The press falls from above the view, meets the hat and flattens the figure to a pancake
@@ -274,24 +280,98 @@ std::shared_ptr<const SkeletonData> BuildDeathScene(Environment e) {
     Track(clip, stars, RigChannel::ScaleY, {{0, 0}, {0.45f, 0}, {0.6f, 1}, {1.6f, 1}});
     Track(clip, stars, RigChannel::Y, {{0, 0}, {0.6f, 0.06f}, {0.9f, -0.02f}, {1.2f, 0.06f}, {1.6f, 0}});
     Track(clip, stars, RigChannel::Rotation, {{0, 0}, {0.6f, 4}, {0.9f, -4}, {1.2f, 4}, {1.6f, 0}});
-    d->clips.push_back(std::move(clip));
-    return d;
+    d.clips.push_back(std::move(clip));
 }
+
+// The character taken by the claw: it drops from above the view with its fingers open, closes
+// them around the head and hoists the figure up, legs kicking, until it swings out of reach.
+void AddGrab(SkeletonData& d) {
+    const int root = d.FindBone("root"), body = d.FindBone("body");
+    const int legL = d.FindBone("legL"), legR = d.FindBone("legR");
+    const int armL = d.FindBone("armL"), armR = d.FindBone("armR");
+    const int claw = d.AddBone("claw", root, {});
+    const int fingerL = d.AddBone("fingerL", claw, {{-0.215f, 0.04f}, 0, {1, 1}});
+    const int fingerR = d.AddBone("fingerR", claw, {{0.215f, 0.04f}, 0, {1, 1}});
+    const Color steel = Hex(0x8d98a3), hub = Hex(0x6f7a84), grip = Hex(0xe8462a);
+    d.AddPart(Part(claw, RigShape::RoundRect, {0, 1.9f}, {0.1f, 3.6f}, steel, 40));
+    // Closed, the fingers hug the sides of the head and tuck their tips under the cheeks.
+    for (const int finger : {fingerL, fingerR}) {
+        const float in = finger == fingerL ? 1.0f : -1.0f;  // towards the middle
+        d.AddPart(Part(finger, RigShape::Capsule, {0, -0.17f}, {0.38f, 0.07f}, grip, 41, 90));
+        d.AddPart(Part(finger, RigShape::Capsule, {in * 0.035f, -0.345f}, {0.12f, 0.06f}, grip, 42, in * 35));
+    }
+    d.AddPart(Part(claw, RigShape::RoundRect, {0, 0.09f}, {0.56f, 0.16f}, hub, 43, 0, 0.04f));
+    RigPart underside = Part(claw, RigShape::RoundRect, {0, 0.025f}, {0.54f, 0.04f}, Darker(hub, 0.5f), 44);
+    underside.outlineWidth = 0;
+    d.AddPart(underside);
+
+    lark::RigClip clip{"Grabbed", 2.0f, false, {}};
+    // Down to just above the hat, fingers open; they close around the head.
+    Track(clip, claw, RigChannel::Y, {{0, 2.6f}, {0.32f, 0.34f}, {2.0f, 0.34f}});
+    Track(clip, fingerL, RigChannel::Rotation, {{0, -40}, {0.34f, -40}, {0.48f, 0}, {2.0f, 0}});
+    Track(clip, fingerR, RigChannel::Rotation, {{0, 40}, {0.34f, 40}, {0.48f, 0}, {2.0f, 0}});
+    // Up it goes with the figure, which dangles from the claw, kicking and waving.
+    Track(clip, root, RigChannel::Y, {{0, 0}, {0.55f, 0}, {1.3f, 1.0f}, {2.0f, 1.15f}});
+    Track(clip, body, RigChannel::ScaleY, {{0, 1}, {0.48f, 1}, {0.6f, 1.08f}, {2.0f, 1.08f}});
+    Track(clip, legL, RigChannel::Rotation,
+          {{0, 0},
+           {0.55f, 0},
+           {0.7f, 30},
+           {0.85f, -20},
+           {1.0f, 30},
+           {1.15f, -20},
+           {1.3f, 30},
+           {1.45f, -20},
+           {1.6f, 25},
+           {1.8f, -10},
+           {2.0f, 10}});
+    Track(clip, legR, RigChannel::Rotation,
+          {{0, 0},
+           {0.55f, 0},
+           {0.7f, -25},
+           {0.85f, 25},
+           {1.0f, -25},
+           {1.15f, 25},
+           {1.3f, -25},
+           {1.45f, 25},
+           {1.6f, -20},
+           {1.8f, 10},
+           {2.0f, -10}});
+    // Arms flung out to the sides, flapping.
+    Track(clip, armL, RigChannel::Rotation,
+          {{0, 0}, {0.3f, -100}, {0.6f, -125}, {0.9f, -85}, {1.2f, -125}, {1.5f, -85}, {2.0f, -110}});
+    Track(clip, armR, RigChannel::Rotation,
+          {{0, 0}, {0.3f, 100}, {0.6f, 85}, {0.9f, 125}, {1.2f, 85}, {1.5f, 125}, {2.0f, 100}});
+    d.clips.push_back(std::move(clip));
+}
+
+// Each death scene: its clip's name and what it adds to the character.
+struct DeathScene {
+    std::string_view clip;
+    void (*add)(SkeletonData&);
+};
+constexpr DeathScene kDeathScenes[] = {{"Squashed", AddSquash}, {"Grabbed", AddGrab}};
+constexpr size_t kDeathSceneCount = std::size(kDeathScenes);
 
 }  // namespace
 
-std::shared_ptr<const lark::SkeletonData> DeathSceneRig(Environment _look) {
-    static std::array<std::shared_ptr<const SkeletonData>, EnvironmentCount> rigs;
+std::shared_ptr<const lark::SkeletonData> DeathSceneRig(Environment _look, std::string_view _clip) {
+    size_t scene = 0;
+    while (scene < kDeathSceneCount && kDeathScenes[scene].clip != _clip) ++scene;
+    if (scene == kDeathSceneCount) return nullptr;
+    static std::array<std::array<std::shared_ptr<const SkeletonData>, EnvironmentCount>, kDeathSceneCount>
+        rigs;
     static std::mutex mutex;
-    const auto i = static_cast<size_t>(_look) < rigs.size() ? static_cast<size_t>(_look) : 0;
+    const auto i = static_cast<size_t>(_look) < rigs[scene].size() ? static_cast<size_t>(_look) : 0;
     {
         const std::lock_guard lock(mutex);
-        if (rigs[i]) return rigs[i];
+        if (rigs[scene][i]) return rigs[scene][i];
     }
-    auto rig = BuildDeathScene(static_cast<Environment>(i));
+    auto rig = std::make_shared<SkeletonData>(*CharacterRig(static_cast<Environment>(i)));
+    kDeathScenes[scene].add(*rig);
     const std::lock_guard lock(mutex);
-    if (!rigs[i]) rigs[i] = std::move(rig);
-    return rigs[i];
+    if (!rigs[scene][i]) rigs[scene][i] = std::move(rig);
+    return rigs[scene][i];
 }
 
 std::shared_ptr<const lark::SkeletonData> CharacterRig(Environment _look) {

@@ -2,6 +2,7 @@
 
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
@@ -56,7 +57,12 @@ void DeathCutscene::WearCharacter(Environment _look) {
     if (!animator) animator = GetComponent<lark::SkeletonAnimator>();
     // A scene with no rig of its own stars the character of the level, in its own colours.
     if (!animator || (animator->skeleton() && !wearsVictim_)) return;
-    animator->SetSkeleton(DeathSceneRig(_look));
+    auto rig = DeathSceneRig(_look, animName);
+    if (!rig) {
+        lark::Log::Warning("Death scene '" + gameObject()->name + "' has no scene called '" + animName + "'");
+        return;
+    }
+    animator->SetSkeleton(std::move(rig));
     wearsVictim_ = true;
 }
 
