@@ -56,6 +56,7 @@
 #include "game/ui/hud/SaveNotice.h"
 #include "game/ui/hud/ScreenKit.h"
 #include "game/ui/menus/MenuScreens.h"
+#include "game/ui/panels/Notifiers.h"
 
 namespace larkmoor_app {
 
@@ -343,7 +344,9 @@ struct Platform {
         remote.UseFirstStartValues(fs::path(assets) / "content" / "remote_settings.json");
         inputSource = script ? std::shared_ptr<InputSource>(script) : windowInput;
         AudioPlayer::SetCurrent(audio.get());
+        Larkmoor::SimpleFTUE::store = &store;  // first-time hints remember what was shown
     }
+    ~Platform() { Larkmoor::SimpleFTUE::store = nullptr; }
     int64_t ScriptEnd() const { return script ? script->lastFrame() : 0; }
 
     LocalPlatformServices services;

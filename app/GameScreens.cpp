@@ -237,7 +237,8 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
     BuildAdUnavailableOverlay(scene, popupPanel->gameObject());
     root->GetComponent<PanelManager>()->popupController = popups;
     BuildScreenFader(scene, root);
-    BuildSaveNotice(scene, root);  // over every screen
+    BuildScreenCover(scene, root);  // a flash shows over the fade
+    BuildSaveNotice(scene, root);   // over every screen
 
     root->AddComponent<PaperBehindMenus>()->paper = root->FindDescendant("Paper");
     root->AddComponent<BannerRoom>()->bottomBar = BuildViewportBars(scene, root);

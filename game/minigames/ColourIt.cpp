@@ -25,6 +25,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/menus/MenuCommon.h"
 #include "game/ui/menus/MenuKit.h"
+#include "game/ui/panels/Notifiers.h"
 #include "game/ui/panels/Panel.h"
 
 namespace Larkmoor {
@@ -323,6 +324,7 @@ void PNL_ColourIt::Tap(lark::Vec2 _screenPoint) {
     const int x = std::clamp(static_cast<int>(p.x), 0, textureWidth - 1);
     const int y = std::clamp(static_cast<int>(p.y), 0, textureHeight - 1);
     FillTextureCR({x, y}, OuterColour, false);
+    if (tapHint && tapHint->currentFTUEScreen) tapHint->FTUEComplete();
 }
 
 void PNL_ColourIt::FillTextureCR(lark::Vec2Int _touch, lark::Color _replacementColor, bool _fromUndo) {

@@ -31,6 +31,8 @@ class UIImage;
 
 namespace Larkmoor {
 
+class SimpleFTUE;
+
 class MenuLocText;
 
 inline constexpr const char* ColourItFile = "minigames/colourit.json";
@@ -179,6 +181,7 @@ public:
     UI_ColourButton* previousShadeButton = nullptr;
     // Frames a fill takes to spread over its area.
     int fillFrames = 10;
+    SimpleFTUE* tapHint = nullptr;  // the first-time "tap an area" hint, done by the first fill
     ColourItLog log;
 
     void SpawnDrawing();

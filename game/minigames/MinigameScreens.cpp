@@ -22,6 +22,7 @@
 #include "game/ui/menus/MenuKit.h"
 #include "game/ui/menus/MenuPlacement.h"
 #include "game/ui/panels/Nav.h"
+#include "game/ui/panels/Notifiers.h"
 #include "game/ui/panels/Panel.h"
 #include "game/ui/panels/PanelBuilder.h"
 
@@ -109,10 +110,10 @@ lark::UIButton* GameCard(MenuKit& _k, GameObject* _parent, const std::string& _n
     MenuLocText* cap = _k.LocLabel(o, "Caption", _key, FontRole::Display, 76, s.buttonText);
     Put(cap->gameObject(), Band({0.04f, 0.74f}, {0.96f, 0.96f}));
     cap->gameObject()->AddComponent<lark::UIOutline>()->width = 5;
-    auto* entry = o->AddComponent<MenuEntry>();
-    entry->from = PanelID::MinigameSelect;
-    entry->target = _target;
-    b->AddListener([entry] { entry->Open(); });
+    // From the screen it is on to its game's list.
+    auto* notifier = o->AddComponent<PanelNotifier>();
+    notifier->panelToSwitchTo = _target;
+    b->AddListener([notifier] { notifier->Switch(); });
     return b;
 }
 
@@ -276,6 +277,22 @@ void BuildColourIt(MenuKit& _k, GameObject* _root, const ColourIt& _book) {
     screen->drawingRegion->preserveAspect = true;
     screen->drawingRegion->raycastTarget = false;  // taps reach the picture, not the UI
 
+    // The first time: a hint over the top of the picture until an area is coloured.
+    GameObject* hintHost = _k.Node(o, "TapHintFtue");
+    Put(hintHost, Inset(0, 0, 0, 0));
+    GameObject* overlay = _k.Node(hintHost, "Overlay");
+    Put(overlay, Inset(0, 0, 0, 0));
+    GameObject* hint = _k.Card(overlay, "TapHint", s.hint, 30);
+    Adapt(hint, Band({0.1f, 0.2f}, {0.9f, 0.265f}), Band({0.05f, 0.21f}, {0.47f, 0.31f}));
+    hint->GetComponent<lark::UIImage>()->raycastTarget = false;
+    MenuLocText* hintText = _k.LocLabel(hint, "Label", "ColourTapHint", FontRole::Display, 48, s.buttonText);
+    Put(hintText->gameObject(), Inset(20, 8, 20, 8));
+    hintText->gameObject()->AddComponent<lark::UIOutline>()->width = 3;
+    auto* ftue = hintHost->AddComponent<SimpleFTUE>();
+    ftue->ftueHierarchy = overlay;
+    ftue->ftueSubScreens = {hint};
+    screen->tapHint = ftue;
+
     const int families = static_cast<int>(_book.colourPalettes.size());
     size_t shades = 0;
     for (const auto& p : _book.colourPalettes) shades = std::max(shades, p.paletteColours.size());
@@ -317,7 +334,12 @@ void BuildColourIt(MenuKit& _k, GameObject* _root, const ColourIt& _book) {
     Put(share->gameObject(), Band({0.58f, 0}, {1, 1}, 8));
     auto* shareButton = share->gameObject()->AddComponent<ShareScreenButton>();
     shareButton->shareHourInterval = _book.shareHourInterval;
-    share->AddListener([shareButton] { shareButton->ShareScreenshot(); });
+    // A camera's flash as the picture is taken.
+    auto* flash = share->gameObject()->AddComponent<TriggerScreenCover>();
+    share->AddListener([flash, shareButton] {
+        flash->FadeFlashWhite(0.45f);
+        shareButton->ShareScreenshot();
+    });
     GameObject* badge = _k.Card(share->gameObject(), "Reward", s.coin, 30);
     PlaceRect(*R(badge), {0.5f, 0}, {0.5f, 0}, {0, 40}, {180, 64}, {0.5f, 0.5f});
     // The caption makes room for the reward above it.
@@ -504,6 +526,8 @@ nlohmann::json ColourItSection() {
     j["filling"] = s->FillRunning();
     j["pixelsHash"] = std::to_string(s->PixelsHash());
     j["haptics"] = s->log.haptics;
+    j["tapHintShowing"] =
+        s->tapHint && s->tapHint->currentFTUEScreen && s->tapHint->currentFTUEScreen->activeInHierarchy();
     nlohmann::json shares = nlohmann::json::array();
     for (const auto& sh : s->log.shares)
         shares.push_back(

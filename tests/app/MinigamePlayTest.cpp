@@ -133,6 +133,38 @@ TEST(MinigamePlay, ColouringFillsUndoesAndSharesAPictureFromTheTitleScreen) {
     EXPECT_TRUE(fs::exists(shot));
 }
 
+// The first picture shows a hint to tap an area until the first fill, and a player who has
+// coloured before never sees it; sharing flashes the screen white like a camera and the flash
+// is gone a moment later.
+TEST(MinigamePlay, TheTapHintShowsUntilTheFirstFillAndSharingFlashesTheScreen) {
+    Session s("colourit_hint", "--screen colourit", Player(0, false));
+    auto r = s.Run(30);
+    ASSERT_TRUE(Showing(r, "ColourIt"));
+    EXPECT_TRUE(r["colourIt"]["tapHintShowing"].get<bool>());
+    EXPECT_FALSE(r["screenCover"]["showing"].get<bool>());
+    TapPicture(s, r, 30, 78);
+    r = s.Run(70);
+    ASSERT_EQ(r["colourIt"]["fills"].size(), 1u);
+    EXPECT_FALSE(r["colourIt"]["tapHintShowing"].get<bool>());
+
+    ASSERT_TRUE(s.Tap("Share"));
+    r = s.Run(s.frames() + 6);
+    ASSERT_EQ(r["colourIt"]["shares"].size(), 1u);
+    EXPECT_TRUE(r["screenCover"]["showing"].get<bool>());
+    EXPECT_EQ(r["screenCover"]["state"], "Flash");
+    EXPECT_GT(r["screenCover"]["alpha"].get<float>(), 0.3f);
+    r = s.Run(s.frames() + 60);
+    EXPECT_FALSE(r["screenCover"]["showing"].get<bool>()) << "the flash stays on";
+
+    nlohmann::json seen = Player(0, false);
+    seen["entries"].push_back(
+        {{"key", "SimpleFTUE_Shown_ColourIt/TapHintFtue/TapHint"}, {"type", "int"}, {"value", 1}});
+    Session again("colourit_hint_seen", "--screen colourit", seen);
+    r = again.Run(30);
+    ASSERT_TRUE(Showing(r, "ColourIt"));
+    EXPECT_FALSE(r["colourIt"]["tapHintShowing"].get<bool>());
+}
+
 // The picture list pages by six on a screen less than half again as wide as it is high, by
 // ten on a wider one; the label names the pictures of the page, and the arrows stop at the ends.
 TEST(MinigamePlay, ThePictureListPagesBySixOrByTenAsTheScreenIsShaped) {

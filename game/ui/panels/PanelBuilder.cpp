@@ -1,9 +1,15 @@
 #include "game/ui/panels/PanelBuilder.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/Report.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/panels/Notifiers.h"
 #include "game/ui/panels/Panel.h"
 
 namespace Larkmoor {
@@ -78,6 +84,40 @@ Panel* CreatePanel(lark::Scene& _scene, lark::GameObject* _parent, PanelID _id, 
     auto* p = o->AddComponent<Panel>();
     p->id = _id;
     return p;
+}
+
+lark::GameObject* BuildScreenCover(lark::Scene& _scene, lark::GameObject* _canvas) {
+    using P = lark::AnimProperty;
+    using E = lark::AnimEase;
+    lark::GameObject* o = _scene.CreateObject("ScreenCover", _canvas);
+    o->AddComponent<lark::RectTransform>()->Stretch();
+    auto* image = o->AddComponent<lark::UIImage>();
+    image->color = {0, 0, 0, 0};
+    image->raycastTarget = false;  // a flash never swallows a tap
+    auto* anim = o->AddComponent<lark::Animator>();
+    lark::AnimState on = State("FadeOn", 1);
+    on.clip.tracks.push_back(Track(P::ColorA, {{0, 0}, {1, 1}}, E::EaseOut));
+    anim->AddState(on);
+    lark::AnimState off = State("FadeOff", 1);
+    off.clip.tracks.push_back(Track(P::ColorA, {{0, 1}, {1, 0}}, E::EaseIn));
+    off.clip.events.push_back({1, "FadeOffComplete", ""});
+    anim->AddState(off);
+    lark::AnimState flash = State("Flash", 1);
+    flash.clip.tracks.push_back(Track(P::ColorA, {{0, 0}, {0.12f, 0.85f}, {1, 0}}, E::EaseOut));
+    flash.clip.events.push_back({1, "FadeOffComplete", ""});
+    anim->AddState(flash);
+    auto* cover = o->AddComponent<ScreenCover>();
+    cover->fadeAnim = anim;
+    cover->colorImage = image;
+    lark::Report::SetSection("screenCover", [] {
+        const ScreenCover* c = ScreenCover::Instances[static_cast<int>(ScreenCoverIDs::Main)];
+        if (!c || !c->colorImage || !c->fadeAnim) return nlohmann::json();
+        const lark::UIImage& image = *c->colorImage;
+        return nlohmann::json{{"showing", image.enabled() && image.color.a > 0.01f},
+                              {"state", std::string(c->fadeAnim->GetCurrentAnimatorStateInfo(0).name)},
+                              {"alpha", image.color.a}};
+    });
+    return o;
 }
 
 }  // namespace Larkmoor

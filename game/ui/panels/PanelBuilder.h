@@ -1,6 +1,7 @@
 #pragma once
-// Building screens in code: the standard panel animation states and a ready panel object.
-// Content files get the same states by naming the animator preset "Panel".
+// Building screens in code: the standard panel animation states and a ready panel object, and
+// the full-screen colour cover. Content files get the panel states by naming the animator
+// preset "Panel".
 
 #include <string>
 
@@ -26,5 +27,11 @@ void RegisterPanelPreset();
 // An inactive full-screen panel under `_parent`: rectangle, fading group, animator, panel.
 Panel* CreatePanel(lark::Scene& _scene, lark::GameObject* _parent, PanelID _id, const std::string& _name,
                    float _duration = 0.25f);
+
+// The screen's colour cover (ScreenCover, id Main) under `_canvas`, over what was built before it:
+// an image that takes no taps and an animator whose clips last one second (the cover sets its
+// speed from the duration asked for): "FadeOn" covers, "FadeOff" uncovers, "Flash" flares up and
+// fades away. The report gains its "screenCover" section.
+lark::GameObject* BuildScreenCover(lark::Scene& _scene, lark::GameObject* _canvas);
 
 }  // namespace Larkmoor
