@@ -131,6 +131,8 @@ private:
     std::vector<Vec2> scratch_;
 };
 
+// Arbitrary triangles. The game's art is sketch shapes, sprites, lines and particles, so no
+// shipped content places one; it is here for content that needs its own geometry.
 class MeshRenderer : public RendererComponent {
     LARK_COMPONENT(MeshRenderer)
 public:

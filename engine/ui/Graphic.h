@@ -162,6 +162,8 @@ public:
     void Fields(FieldVisitor& v) override;
 };
 
+// A drop shadow under the text on its object. The menus' captions carry a dark outline
+// (UIOutline) instead, as the sketchbook look wants, so no shipped screen places one.
 class UIShadow : public Component {
     LARK_COMPONENT(UIShadow)
 public:

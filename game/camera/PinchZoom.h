@@ -1,6 +1,10 @@
 #pragma once
 // Touch camera controller: one finger drags the camera, two fingers pinch to zoom and drag at
 // once, and both glide on with momentum after the fingers lift.
+//
+// Not placed in the game, nor its lock and the follow camera: in a level one finger draws and
+// the whole stage stays in view (a drag must never move the camera), and the colouring picture
+// is an interface image whose taps fill areas, which no world camera moves.
 
 #include <array>
 #include <optional>

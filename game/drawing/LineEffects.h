@@ -55,6 +55,8 @@ private:
     const lark::GameObject* spriteOf_ = nullptr;
 };
 
+// No shipped object needs one yet: paths are drawn by DottedTrack, ropes and chains by their
+// own links.
 class StraightLine : public lark::Component {
     LARK_COMPONENT(StraightLine)
 public:

@@ -1,6 +1,11 @@
 #pragma once
 // The displays of the binding hubs. Each registers itself when it first becomes active and
 // then shows every value published under its `type`.
+//
+// The game publishes coins, hints, stars (as text), the switches and the two timers, so the
+// screens place IntField, TextFieldNoLoc, EnableSwitch and TimeField. FloatField, TextField,
+// ColourField, AnimationField and GenericField work, but nothing publishes under their ids, so
+// no screen places one: it would only ever show what registration hands it.
 
 #include <functional>
 #include <optional>

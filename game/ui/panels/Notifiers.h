@@ -36,7 +36,7 @@ public:
     void Fields(lark::FieldVisitor& v) override;
 };
 
-// Kept for old scenes; it only warns.
+// Kept for old scenes; it only warns. No shipped screen uses it: PanelNotifier does its job.
 class PanelSwitchNotifier : public lark::Component {
     LARK_COMPONENT(PanelSwitchNotifier)
 public:
