@@ -174,6 +174,8 @@ void DrawnFrame(benchmark::State& state, const LevelRef& ref) {
     if (!copy.ok()) return state.SkipWithError("no SDL texture for the floor");
     double ours = 0, floor = 0;
     int triangles = 0;
+    double redrawnPixels = 0, drawnTriangles = 0;
+    const int layerRedraws = renderer.layerRedraws();
     Samples samples(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -183,6 +185,8 @@ void DrawnFrame(benchmark::State& state, const LevelRef& ref) {
         auto t2 = Clock::now();
         benchmark::DoNotOptimize(copy.Probe());
         triangles += renderer.Stats().triangles;
+        redrawnPixels += renderer.Stats().redrawnPixels;
+        drawnTriangles += renderer.Stats().drawnTriangles;
         ours += Seconds(t0, t1);
         floor += Seconds(t1, t2);
         samples.Add(Seconds(t0, t1), Seconds(t1, t2));
@@ -192,6 +196,9 @@ void DrawnFrame(benchmark::State& state, const LevelRef& ref) {
     Report(state, ours, floor, "texture_copy_us");
     samples.Report(state, "texture_copy_us");
     state.counters["triangles"] = triangles / static_cast<double>(state.iterations());
+    state.counters["redrawn_px"] = redrawnPixels / static_cast<double>(state.iterations());
+    state.counters["drawn_triangles"] = drawnTriangles / static_cast<double>(state.iterations());
+    state.counters["layer_redraws"] = renderer.layerRedraws() - layerRedraws;
 }
 
 }  // namespace

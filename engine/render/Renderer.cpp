@@ -212,6 +212,7 @@ bool Renderer::BeginItem(const void* key, uint64_t stamp) {
         // Drawn before just like this: its triangles again, without working them out.
         KeptItem& k = found->second;
         k.seen = frameNumber_;
+        items_.back().reused = &k;
         const int base = static_cast<int>(verts_.size());
         const BlendMode blend = blend_;
         for (size_t p = 0; p < k.primitives.size(); ++p) {
@@ -241,6 +242,7 @@ bool Renderer::BeginItem(const void* key, uint64_t stamp) {
 
 void Renderer::EndItem() {
     if (!itemExplicit_) return;
+    CloseItem();
     const Item& item = items_.back();
     if (filling_) {
         const int vBegin = item.vertexBegin;
@@ -253,9 +255,10 @@ void Renderer::EndItem() {
             prim.indexBegin -= iBegin;
         }
         filling_->stamp = item.stamp;
+        filling_->box = item.box;
+        filling_->boxSize = Size();
         filling_ = nullptr;
     }
-    CloseItem();
 }
 
 void Renderer::ForgetFilling() {
@@ -264,8 +267,8 @@ void Renderer::ForgetFilling() {
 
 void Renderer::OpenItem(const void* key, uint64_t stamp, bool explicitItem) {
     CloseItem();
-    const int v = static_cast<int>(verts_.size());
-    items_.push_back({key, stamp, v, v, {}, false, false});
+    const int v = static_cast<int>(verts_.size()), i = static_cast<int>(indices_.size());
+    items_.push_back({key, stamp, v, v, i, i, {}, false, false, false, nullptr});
     itemOpen_ = true;
     itemExplicit_ = explicitItem;
 }
@@ -274,7 +277,16 @@ void Renderer::CloseItem() {
     if (!itemOpen_) return;
     Item& item = items_.back();
     item.vertexEnd = static_cast<int>(verts_.size());
-    item.box = item.whole ? Screen() : BoxOf(item.vertexBegin, item.vertexEnd);
+    item.indexEnd = static_cast<int>(indices_.size());
+    const Vec2Int size = Size();
+    if (item.whole) {
+        item.box = Screen();
+    } else if (item.reused && item.reused->boxSize.x == size.x && item.reused->boxSize.y == size.y &&
+               item.vertexEnd - item.vertexBegin == static_cast<int>(item.reused->verts.size())) {
+        item.box = item.reused->box;  // the same triangles as when it was kept
+    } else {
+        item.box = BoxOf(item.vertexBegin, item.vertexEnd);
+    }
     itemOpen_ = itemExplicit_ = false;
 }
 
@@ -376,45 +388,55 @@ void Renderer::FindChanges() {
 }
 
 void Renderer::BuildChains() {
+    // Only for drawables that reach an area drawn again: the rest is left out whole.
     chains_.clear();
-    const RenderVertex* v = verts_.data();
-    const int* idx = indices_.data();
+    size_t first = 0;
     for (Batch& batch : batches_) {
         batch.chainBegin = static_cast<int>(chains_.size());
-        Vec2 q[3]{};
-        int start = batch.indexBegin;
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        auto close = [&](int end) {
-            if (end <= start) return;
-            // Whatever is not a number reaches everywhere.
-            if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
-                x0 = y0 = -std::numeric_limits<float>::infinity(), x1 = y1 = -x0;
-            chains_.push_back({start, end, x0, y0, x1, y1});
-        };
-        for (int i = batch.indexBegin; i + 2 < batch.indexEnd; i += 3) {
-            const Vec2 p[3] = {v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position};
-            int shared = 0;
-            if (i > start)
-                for (const Vec2& a : p) shared += (a == q[0]) + (a == q[1]) + (a == q[2]);
-            if (shared < 2) {
-                close(i);
-                start = i;
-                x0 = x1 = p[0].x;
-                y0 = y1 = p[0].y;
-            }
-            for (const Vec2& a : p) {
-                x0 = std::min(x0, a.x);
-                x1 = std::max(x1, a.x);
-                y0 = std::min(y0, a.y);
-                y1 = std::max(y1, a.y);
-            }
-            q[0] = p[0];
-            q[1] = p[1];
-            q[2] = p[2];
-        }
-        close(batch.indexEnd - (batch.indexEnd - batch.indexBegin) % 3);
+        while (first < items_.size() && items_[first].indexEnd <= batch.indexBegin) ++first;
+        for (size_t i = first; i < items_.size() && items_[i].indexBegin < batch.indexEnd; ++i)
+            if (items_[i].touched)
+                AddChains(std::max(batch.indexBegin, items_[i].indexBegin),
+                          std::min(batch.indexEnd, items_[i].indexEnd));
         batch.chainEnd = static_cast<int>(chains_.size());
     }
+}
+
+void Renderer::AddChains(int indexBegin, int indexEnd) {
+    const RenderVertex* v = verts_.data();
+    const int* idx = indices_.data();
+    Vec2 q[3]{};
+    int start = indexBegin;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    auto close = [&](int end) {
+        if (end <= start) return;
+        // Whatever is not a number reaches everywhere.
+        if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
+            x0 = y0 = -std::numeric_limits<float>::infinity(), x1 = y1 = -x0;
+        chains_.push_back({start, end, x0, y0, x1, y1});
+    };
+    for (int i = indexBegin; i + 2 < indexEnd; i += 3) {
+        const Vec2 p[3] = {v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position};
+        int shared = 0;
+        if (i > start)
+            for (const Vec2& a : p) shared += (a == q[0]) + (a == q[1]) + (a == q[2]);
+        if (shared < 2) {
+            close(i);
+            start = i;
+            x0 = x1 = p[0].x;
+            y0 = y1 = p[0].y;
+        }
+        for (const Vec2& a : p) {
+            x0 = std::min(x0, a.x);
+            x1 = std::max(x1, a.x);
+            y0 = std::min(y0, a.y);
+            y1 = std::max(y1, a.y);
+        }
+        q[0] = p[0];
+        q[1] = p[1];
+        q[2] = p[2];
+    }
+    close(indexEnd - (indexEnd - indexBegin) % 3);
 }
 
 void Renderer::SubmitBatch(const Batch& batch, const Box* area) {
@@ -445,6 +467,7 @@ void Renderer::SubmitBatch(const Batch& batch, const Box* area) {
         count = static_cast<int>(culled_.size());
     }
     BackendClip(clip);
+    if (!batch.layerCopy) stats_.drawnTriangles += count / 3;
     if (batch.layerCopy)
         BackendLayerCopy();
     else
@@ -469,6 +492,10 @@ void Renderer::Replay() {
         for (const Batch& batch : batches_) SubmitBatch(batch, nullptr);
         stats_.redrawnPixels = static_cast<int>(screen.Area());
     } else if (!dirty_.empty()) {
+        for (Item& item : items_) {
+            item.touched = false;
+            for (const Box& d : dirty_) item.touched = item.touched || item.box.Overlaps(d);
+        }
         BuildChains();
         for (const Box& d : dirty_) {
             BackendClear(&d, background_);
@@ -515,6 +542,23 @@ void Renderer::Tri(int a, int b, int c) {
     indices_.push_back(a);
     indices_.push_back(b);
     indices_.push_back(c);
+}
+
+void Renderer::Quad(int a, int b, int c, int d) {
+    // Split from top-left to bottom-right, an axis-aligned quad of one colour becomes SDL's
+    // rectangle fill, which rounds its width on its own: a one-pixel seam opens between it and
+    // the strip or rim beside it. The other diagonal keeps it on the triangle path.
+    const Vec2 pa = verts_[a].position, pb = verts_[b].position, pc = verts_[c].position,
+               pd = verts_[d].position;
+    const bool boxed = (pa.x == pb.x && pc.x == pd.x && pb.y == pc.y && pd.y == pa.y) ||
+                       (pa.y == pb.y && pc.y == pd.y && pb.x == pc.x && pd.x == pa.x);
+    if (boxed && (pa.x - pc.x) * (pa.y - pc.y) > 0) {
+        Tri(a, b, d);
+        Tri(b, c, d);
+    } else {
+        Tri(a, b, c);
+        Tri(a, c, d);
+    }
 }
 
 void Renderer::TransformPoints(std::span<const Vec2> points) {
@@ -564,7 +608,11 @@ void Renderer::FillPixelConvex(std::span<const Vec2> px, Color32 c) {
     Use(nullptr);
     int base = static_cast<int>(verts_.size());
     for (const Vec2& p : px) Emit(p, c);
-    for (int i = 1; i + 1 < static_cast<int>(px.size()); ++i) Tri(base, base + i, base + i + 1);
+    if (px.size() == 4) {
+        Quad(base, base + 1, base + 2, base + 3);
+    } else {
+        for (int i = 1; i + 1 < static_cast<int>(px.size()); ++i) Tri(base, base + i, base + i + 1);
+    }
     Feather(px, c);
 }
 
@@ -651,10 +699,8 @@ void Renderer::StrokePixels(std::span<const Vec2> px, std::span<const Color32> c
         int v0 = Emit(a + nrm * wa, ca), v1 = Emit(a - nrm * wa, ca);
         int v2 = Emit(b + nrm * wb, cb), v3 = Emit(b - nrm * wb, cb);
         int ma = Emit(a, ca), mb = Emit(b, cb);
-        Tri(v0, ma, mb);
-        Tri(v0, mb, v2);
-        Tri(ma, v1, v3);
-        Tri(ma, v3, mb);
+        Quad(v0, ma, mb, v2);
+        Quad(ma, v1, v3, mb);
         if (antialias_) {
             for (float side : {1.0f, -1.0f}) {
                 Vec2 off = nrm * side;

@@ -46,6 +46,7 @@ struct FrameStats {
     int uploads = 0;
     int uploadedTexels = 0;  // texture texels sent to the backend
     int redrawnPixels = 0;   // area cleared and drawn again when the frame ended
+    int drawnTriangles = 0;  // triangles sent to the backend for it (some more than once)
 };
 
 class Renderer {
@@ -193,6 +194,8 @@ private:
     void Use(const Texture* texture);
     int Emit(Vec2 px, Color32 c, Vec2 uv = {0, 0});
     void Tri(int a, int b, int c);
+    // Two triangles for the quad a-b-c-d (its corners in order around it).
+    void Quad(int a, int b, int c, int d);
     void FillPixelConvex(std::span<const Vec2> px, Color32 c);
     void FillPixelPolygon(std::span<const Vec2> px, Color32 c);
     void Feather(std::span<const Vec2> px, Color32 c);
@@ -224,13 +227,17 @@ private:
                    y0 < static_cast<float>(a.y1 + 2) && static_cast<float>(a.y0 - 3) < y1;
         }
     };
+    struct KeptItem;
     struct Item {
         const void* key;
         uint64_t stamp;
         int vertexBegin, vertexEnd;
+        int indexBegin, indexEnd;
         Box box;
-        bool whole;  // covers the target (the layer)
-        bool kept;   // (last frame's) matched by one left as it was
+        bool whole;              // covers the target (the layer)
+        bool kept;               // (last frame's) matched by one left as it was
+        bool touched;            // reaches an area drawn again
+        const KeptItem* reused;  // where its triangles came from, when kept from earlier
     };
     Box Screen() const;
     Box BoxOf(int vertexBegin, int vertexEnd) const;
@@ -243,6 +250,7 @@ private:
     void FindChanges();
     void AddDirty(Box box);
     void BuildChains();
+    void AddChains(int indexBegin, int indexEnd);
     void SubmitBatch(const Batch& batch, const Box* area);
 
     CameraView view_;
@@ -276,6 +284,8 @@ private:
         };
         uint64_t stamp = 0;
         uint32_t seen = 0;
+        Box box;  // on a target of boxSize
+        Vec2Int boxSize{};
         std::vector<RenderVertex> verts;
         std::vector<int> indices;  // into verts
         std::vector<Primitive> primitives;

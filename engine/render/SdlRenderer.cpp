@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "engine/core/Log.h"
+#include "engine/render/SoftwareFill.h"
 
 namespace lark {
 
@@ -98,6 +99,31 @@ void SdlRendererBase::DetectRasteriser() {
 void SdlRendererBase::BackendSubmit(const RenderVertex* v, int vertexCount, const int* indices,
                                     int indexCount, const Texture* texture, BlendMode blend) {
     static_assert(sizeof(Color32) == sizeof(SDL_Color) && alignof(Color32) == alignof(SDL_Color));
+    SDL_Surface* direct = texture || blend != BlendMode::Alpha ? nullptr : DirectTarget();
+    if (direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(direct)) {
+        // What SDL would draw, without its surface per triangle; after what it still holds.
+        SDL_RenderFlush(sdl_);
+        PixelTarget target{static_cast<uint32_t*>(direct->pixels),
+                           direct->pitch / 4,
+                           direct->w,
+                           direct->h,
+                           0,
+                           0,
+                           direct->w,
+                           direct->h};
+        SDL_Rect clip;
+        if (SDL_RenderIsClipEnabled(sdl_)) {
+            SDL_RenderGetClipRect(sdl_, &clip);
+            target.clipX0 = clip.x;
+            target.clipY0 = clip.y;
+            target.clipX1 = clip.x + clip.w;
+            target.clipY1 = clip.y + clip.h;
+        }
+        constexpr int kStride = static_cast<int>(sizeof(RenderVertex));
+        FillPixelTriangles(target, {&v->position.x, kStride, &v->color, kStride, vertexCount}, indices,
+                           indexCount);
+        return;
+    }
     SDL_Texture* t = texture ? Upload(*texture) : nullptr;
     if (texture && !t) return;
     if (t)
@@ -149,12 +175,14 @@ bool SdlRendererBase::BackendLayerBegin(Color background) {
         SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     }
     if (SDL_SetRenderTarget(sdl_, layer_) != 0) return false;
+    drawingLayer_ = true;
     BackendClear(nullptr, background);
     return true;
 }
 
 void SdlRendererBase::BackendLayerEnd() {
     SDL_SetRenderTarget(sdl_, FrameTarget());
+    drawingLayer_ = false;
 }
 
 void SdlRendererBase::BackendLayerCopy() {

@@ -30,6 +30,10 @@ protected:
     void BackendLayerCopy() override;
     // Where frames are drawn (null: the renderer's own surface or window) and its format.
     virtual SDL_Texture* FrameTarget() const { return nullptr; }
+    // The frame's pixels in memory (ARGB8888), when plain triangles may be written into them
+    // directly instead of through SDL; null while drawing into the layer.
+    virtual SDL_Surface* DirectTarget() const { return nullptr; }
+    bool DrawingLayer() const { return drawingLayer_; }
     virtual uint32_t FrameFormat() const = 0;
     // Forgets every upload; call before the SDL renderer goes away.
     void ReleaseAll();
@@ -45,6 +49,7 @@ protected:
     std::vector<Color32> padded_;
     SDL_Texture* layer_ = nullptr;
     int layerW_ = 0, layerH_ = 0;
+    bool drawingLayer_ = false;
 };
 
 // Draws into a memory surface; needs no video driver or display.
@@ -53,15 +58,20 @@ public:
     explicit SoftwareRenderer(int width = 480, int height = 800);
     ~SoftwareRenderer() override;
     Vec2Int Size() const override { return {width_, height_}; }
+    // Plain triangles written into the surface directly (the default), or all through SDL,
+    // which gives the same pixels more slowly.
+    void SetDirectTriangles(bool on) { direct_ = on; }
 
 protected:
     void BackendBegin() override;
     void BackendEnd() override;
     bool BackendRead(Image& out) override;
     uint32_t FrameFormat() const override;
+    SDL_Surface* DirectTarget() const override { return direct_ && !DrawingLayer() ? surface_ : nullptr; }
 
 private:
     int width_, height_;
+    bool direct_ = true;
     SDL_Surface* surface_ = nullptr;
 };
 

@@ -205,6 +205,49 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+struct OutlineCase {
+    const char* name;
+    Rect box;  // screen pixels
+    float width, radius;
+};
+
+// A card's outline is one solid band down each side: no lighter line between the halves of
+// the stroke or between the stroke and its soft rim, wherever the box lands on the pixels.
+TEST(OutlinedBox, SidesAreOneSolidBand) {
+    const OutlineCase cases[] = {
+        {"whole pixels", {20, 20, 100, 120}, 4, 12},
+        {"fractional place and width", {20.3f, 20.6f, 100.45f, 120.2f}, 4.6f, 12},
+        {"thin line", {20.7f, 20.1f, 99.6f, 121.3f}, 2.4f, 16},
+        {"square corners", {21.45f, 20.6f, 98.3f, 120.2f}, 4.6f, 0},
+        {"wide card", {10.5f, 20.5f, 140.5f, 120.5f}, 5.5f, 30},
+    };
+    for (const OutlineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoftwareRenderer r(160, 160);
+        r.BeginFrame(kPaper);
+        r.SetSpace(DrawSpace::Screen);
+        r.FillRect(c.box, {1, 1, 1, 1}, c.radius);
+        r.DrawRect(c.box, c.width, kInk, c.radius);
+        r.EndFrame();
+        Image img;
+        ASSERT_TRUE(r.ReadPixels(img));
+        int gaps = 0, checked = 0;
+        const float top = c.box.yMin() + c.radius + c.width, bottom = c.box.yMax() - c.radius - c.width;
+        for (int y = static_cast<int>(std::ceil(top)); y < static_cast<int>(bottom); ++y) {
+            for (float side : {c.box.xMin(), c.box.xMax()}) {
+                for (int x = 0; x < 160; ++x) {
+                    // Pixels whose centre lies well inside the band around the side.
+                    if (std::fabs(x + 0.5f - side) > c.width / 2 - 0.6f) continue;
+                    ++checked;
+                    if (!Near(img.At(x, y), Color32::From(kInk), 24)) ++gaps;
+                }
+            }
+        }
+        EXPECT_GT(checked, 100);
+        EXPECT_EQ(gaps, 0);
+    }
+}
+
 TEST(ThickLineColour, GradientRunsFromStartToEnd) {
     SoftwareRenderer r(200, 40);
     r.BeginFrame(kPaper);
