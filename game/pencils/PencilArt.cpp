@@ -87,6 +87,28 @@ float Scatter(int _k, float _step) {
     return v - std::floor(v);
 }
 
+// One shape through _map (its units to pixels, _scale pixels per unit) in _fill, outlined.
+template <class Map>
+void DrawShape(lark::Renderer& _g, const PencilArt::Shape& _shape, Color _fill, Map&& _map, float _scale,
+               float _alpha, std::vector<Vec2>& _pts) {
+    if (_shape.radius > 0 && !_shape.points.empty()) {
+        const Vec2 at = _map(_shape.points[0]);
+        _g.FillCircle(at, _shape.radius * _scale, Faded(_fill, _alpha));
+        if (_shape.outlineWidth > 0)
+            _g.DrawCircle(at, _shape.radius * _scale, _shape.outlineWidth * _scale,
+                          Faded(_shape.outline, _alpha));
+        return;
+    }
+    _pts.clear();
+    for (Vec2 p : _shape.points) _pts.push_back(_map(p));
+    if (_pts.size() < 3) return;
+    _g.FillPolygon(_pts, Faded(_fill, _alpha));
+    if (_shape.outlineWidth > 0)
+        for (size_t k = 0; k < _pts.size(); ++k)
+            _g.DrawLine(_pts[k], _pts[(k + 1) % _pts.size()], std::max(1.0f, _shape.outlineWidth * _scale),
+                        Faded(_shape.outline, _alpha));
+}
+
 // A decoration with its origin at _at (pixels), its up axis along _up (pixels, y down).
 void DrawDecoration(lark::Renderer& _g, const PencilArt::Decoration& _d, Vec2 _at, Vec2 _up, float _scale,
                     float _alpha, float _spinDegrees, float _tint, std::vector<Vec2>& _pts) {
@@ -105,20 +127,9 @@ void DrawDecoration(lark::Renderer& _g, const PencilArt::Decoration& _d, Vec2 _a
             const Vec2 w{right.x * _p.x + up.x * _p.y, right.y * _p.x + up.y * _p.y};
             return Vec2{_at.x + w.x * _scale, _at.y - w.y * _scale};
         };
-        const PencilArt::Shape& shape = piece.shape;
-        const Color fill = i == 0 && _d.tinted ? Color::Lerp(_d.tintStart, _d.tintEnd, _tint) : shape.fill;
-        if (shape.radius > 0 && !shape.points.empty()) {
-            _g.FillCircle(map(shape.points[0]), shape.radius * _scale, Faded(fill, _alpha));
-            continue;
-        }
-        _pts.clear();
-        for (Vec2 p : shape.points) _pts.push_back(map(p));
-        if (_pts.size() < 3) continue;
-        _g.FillPolygon(_pts, Faded(fill, _alpha));
-        if (shape.outlineWidth > 0)
-            for (size_t k = 0; k < _pts.size(); ++k)
-                _g.DrawLine(_pts[k], _pts[(k + 1) % _pts.size()], std::max(1.0f, shape.outlineWidth * _scale),
-                            Faded(shape.outline, _alpha));
+        const Color fill =
+            i == 0 && _d.tinted ? Color::Lerp(_d.tintStart, _d.tintEnd, _tint) : piece.shape.fill;
+        DrawShape(_g, piece.shape, fill, map, _scale, _alpha, _pts);
     }
 }
 
@@ -181,25 +192,7 @@ void PencilArt::DrawSprite(lark::Renderer& _g, Vec2 _tip, float _scale, float _d
     auto map = [&](Vec2 _p) {
         return Vec2{_tip.x + (_p.x * c - _p.y * s) * _scale, _tip.y - (_p.x * s + _p.y * c) * _scale};
     };
-    std::vector<Vec2> pts;
-    for (const Shape& shape : shapes) {
-        if (shape.radius > 0 && !shape.points.empty()) {
-            const Vec2 at = map(shape.points[0]);
-            _g.FillCircle(at, shape.radius * _scale, Faded(shape.fill, _alpha));
-            if (shape.outlineWidth > 0)
-                _g.DrawCircle(at, shape.radius * _scale, shape.outlineWidth * _scale,
-                              Faded(shape.outline, _alpha));
-            continue;
-        }
-        pts.clear();
-        for (Vec2 p : shape.points) pts.push_back(map(p));
-        if (pts.size() < 3) continue;
-        _g.FillPolygon(pts, Faded(shape.fill, _alpha));
-        if (shape.outlineWidth > 0)
-            for (size_t i = 0; i < pts.size(); ++i)
-                _g.DrawLine(pts[i], pts[(i + 1) % pts.size()], std::max(1.0f, shape.outlineWidth * _scale),
-                            Faded(shape.outline, _alpha));
-    }
+    for (const Shape& shape : shapes) DrawShape(_g, shape, shape.fill, map, _scale, _alpha, scratch_);
 }
 
 PencilArt::Decorated PencilArt::DrawLine(lark::Renderer& _g, std::span<const Vec2> _points, float _scale,

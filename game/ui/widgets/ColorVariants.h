@@ -1,6 +1,10 @@
 #pragma once
 // Palette-driven recolouring: a variant component picks its graphic's colour from its own
 // list by the current index of its palette category, and follows when that index changes.
+//
+// In the game: the pencil screen sets the rarity category's index to the selected pencil's
+// rarity, and the pencil's name follows it (a text variant); the title's doodles and card
+// carry variants of their designed colour at index 0. No sprite needs one yet.
 
 #include <array>
 #include <vector>
