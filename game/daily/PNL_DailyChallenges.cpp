@@ -14,7 +14,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
-#include "game/daily/CharacterPortrait.h"
 #include "game/daily/DailyChallenges.h"
 #include "game/round/RoundLinks.h"
 #include "game/ui/menus/LevelInfo.h"
@@ -51,11 +50,6 @@ void UI_LevelButton_Challenge::Init(int _dayIndex) {
     if (pctPlayersBeatenText)
         pctPlayersBeatenText->SetText(std::to_string(ReadLevelInfo(level->path).pctPlayersBeaten) + "%");
     ShowLevelArt(level->path);
-    // The character as it walks this level.
-    if (characterImage) {
-        characterImage->texture = CharacterPortrait(ReadLevelInfo(level->path).environment);
-        SetActive(characterImage->gameObject(), characterImage->texture != nullptr);
-    }
     // The round flow stores a challenge's stars under the list index it was started with.
     const int stars = DailyChallenges::GetStarRating(LevelIndex);
     for (size_t i = 0; i < starFills.size(); ++i) SetActive(starFills[i], static_cast<int>(i) < stars);

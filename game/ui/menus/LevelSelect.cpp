@@ -10,6 +10,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/Game.h"
 #include "game/foundation/EdUtils.h"
+#include "game/ui/menus/CharacterPortrait.h"
 #include "game/ui/menus/LevelInfo.h"
 #include "game/ui/menus/LevelPictures.h"
 #include "game/ui/menus/MenuCommon.h"
@@ -64,9 +65,9 @@ void UI_LevelButton::ShowLevelArt(const std::string& _levelPath) {
         // Without a picture the frame shows the environment's paper.
         screenshotImage->color = picture ? lark::Color{1, 1, 1, 1} : paper;
     }
+    // The character as it walks this level: its art template alone has no rig to draw.
     if (characterImage) {
-        const std::string& art = g->CharacterArtFor(info.environment);
-        std::shared_ptr<lark::Texture> face = art.empty() ? nullptr : LevelPictures::Get(art, {0, 0, 0, 0});
+        std::shared_ptr<lark::Texture> face = CharacterPortrait(info.environment);
         characterImage->texture = face;
         SetActive(characterImage->gameObject(), face != nullptr);
     }

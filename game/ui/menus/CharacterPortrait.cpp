@@ -1,4 +1,4 @@
-#include "game/daily/CharacterPortrait.h"
+#include "game/ui/menus/CharacterPortrait.h"
 
 #include <array>
 
