@@ -11,18 +11,9 @@
 #include "game/core/CoreContext.h"
 #include "game/core/Game.h"
 #include "game/core/SaveData.h"
+#include "game/foundation/WallClock.h"
 
 namespace Larkmoor {
-
-namespace {
-
-lark::SystemTime Now() {
-    return lark::PlatformClock::Current().Now();
-}
-
-constexpr std::chrono::hours kDay{24};
-
-}  // namespace
 
 std::vector<LevelTemplate> LoadChallengeList(const std::string& _assetRoot, const std::string& _file) {
     try {
@@ -46,13 +37,11 @@ std::vector<LevelTemplate> LoadChallengeList(const std::string& _assetRoot, cons
 
 lark::SystemTime DailyChallenges::ExpiryOf(int _dayIndex) const {
     // Whole local days, so the rollover stays at local midnight across daylight saving.
-    lark::LocalDateTime t = lark::ToLocal(FirstExpiry);
-    t.day += _dayIndex;
-    return lark::FromLocal(t);
+    return WallClock::AddLocalDays(FirstExpiry, _dayIndex);
 }
 
 int DailyChallenges::GetOverallLevelIndex(int _i) const {
-    const lark::SystemTime now = Now();
+    const lark::SystemTime now = WallClock::Now();
     if (now <= FirstExpiry) return _i;
     const double days = std::chrono::duration<double>(now - FirstExpiry).count() / 86400.0;
     int d = std::max(0, static_cast<int>(std::ceil(days)));
@@ -63,7 +52,7 @@ int DailyChallenges::GetOverallLevelIndex(int _i) const {
 }
 
 std::chrono::seconds DailyChallenges::GetExpiryTime(int _dayIndex) const {
-    return std::chrono::duration_cast<std::chrono::seconds>(ExpiryOf(_dayIndex) - Now());
+    return WallClock::Until(ExpiryOf(_dayIndex));
 }
 
 int DailyChallenges::ListIndex(int _dayIndex) const {

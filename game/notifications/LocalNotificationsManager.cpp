@@ -12,6 +12,7 @@
 #include "game/core/CoreContext.h"
 #include "game/core/Game.h"
 #include "game/core/RemoteSync.h"
+#include "game/foundation/WallClock.h"
 #include "game/loc/LocManager.h"
 #include "game/pencils/FreePens.h"
 #include "game/services/AnalyticsManager.h"
@@ -19,15 +20,6 @@
 namespace Larkmoor {
 
 namespace {
-
-lark::SystemTime Now() {
-    return lark::PlatformClock::Current().Now();
-}
-
-std::chrono::system_clock::duration Hours(float _hours) {
-    return std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double, std::ratio<3600>>(_hours));
-}
 
 nlohmann::json Listed(const std::vector<lark::LocalNotification>& _list) {
     nlohmann::json out = nlohmann::json::array();
@@ -117,12 +109,12 @@ void LocalNotificationsManager::OnApplicationFocus(bool _focus) {
     if (!accepted) return;
     CheckLocalNotificationsPermitted();
     if (Game::AllStarsCollected) return;
-    const lark::SystemTime now = Now();
+    const lark::SystemTime now = WallClock::Now();
     for (float hours : {RemoteSync::LocalNotificationHrs1(), RemoteSync::LocalNotificationHrs2()}) {
         if (localNotificationLocIds.empty()) break;
         const LocIDs text = localNotificationLocIds[static_cast<size_t>(
             lark::Random::Global().Range(0, static_cast<int>(localNotificationLocIds.size())))];
-        ScheduleLocalNotification(now + Hours(hours), text);
+        ScheduleLocalNotification(now + WallClock::Hours(hours), text);
     }
     if (const FreePens* pens = FreePens::Inst)
         for (int i = 0; i < pens->notificationsToScheduleInAdvance; ++i)

@@ -9,6 +9,7 @@
 #include "game/core/CoreContext.h"
 #include "game/core/Game.h"
 #include "game/foundation/EdUtils.h"
+#include "game/foundation/WallClock.h"
 #include "game/pencils/PencilShop.h"
 #include "game/ui/binding/DisplayFields.h"
 #include "game/ui/panels/Panel.h"
@@ -18,22 +19,13 @@ namespace Larkmoor {
 
 namespace {
 
-lark::SystemTime Now() {
-    return lark::PlatformClock::Current().Now();
-}
-
 float GameTime() {
     lark::Runtime* rt = lark::Runtime::Current();
     return rt ? rt->time().time() : 0.0f;
 }
 
-std::chrono::hours Hours(int _h) {
-    return std::chrono::hours(_h);
-}
-
 lark::SystemTime ReadTime(const char* _key) {
-    const std::string text = CoreContext::Store().GetString(_key, "");
-    return lark::ParseDateTime(text).value_or(lark::SystemTime{});
+    return WallClock::Read(CoreContext::Store(), _key);
 }
 
 }  // namespace
@@ -60,7 +52,7 @@ bool FreePens::PenClaimed() const {
 
 bool FreePens::TimerRunning() const {
     if (PenClaimed()) return false;
-    return Now() - cachedLastPenRefresh_ < Hours(timerHours);
+    return WallClock::Now() - cachedLastPenRefresh_ < WallClock::Hours(timerHours);
 }
 
 bool FreePens::ShouldShowPopupOnFocus() const {
@@ -69,18 +61,17 @@ bool FreePens::ShouldShowPopupOnFocus() const {
 
 std::chrono::seconds FreePens::TimeLeft() const {
     if (!TimerRunning()) return std::chrono::seconds(0);
-    return std::chrono::duration_cast<std::chrono::seconds>(cachedLastPenRefresh_ + Hours(timerHours) -
-                                                            Now());
+    return WallClock::Until(cachedLastPenRefresh_ + WallClock::Hours(timerHours));
 }
 
 void FreePens::SetLastPenRefresh(lark::SystemTime _t) {
     cachedLastPenRefresh_ = _t;
-    CoreContext::Store().SetString(LastPenRefreshKey, lark::FormatDateTime(_t));
+    WallClock::Write(CoreContext::Store(), LastPenRefreshKey, _t);
 }
 
 void FreePens::SetNextPenRefresh(lark::SystemTime _t) {
     cachedNextPenRefresh_ = _t;
-    CoreContext::Store().SetString(NextPenRefreshKey, lark::FormatDateTime(_t));
+    WallClock::Write(CoreContext::Store(), NextPenRefreshKey, _t);
 }
 
 const PencilDefinition* FreePens::FindNewFreePen() const {
@@ -99,7 +90,7 @@ const PencilDefinition* FreePens::FindNewFreePen() const {
 
 void FreePens::Refresh(lark::SystemTime _now) {
     SetLastPenRefresh(_now);
-    SetNextPenRefresh(_now + Hours(24 * refreshDays));
+    SetNextPenRefresh(_now + WallClock::Hours(24 * refreshDays));
     // With every pencil owned the last offer stays stored (it reads as claimed).
     if (const PencilDefinition* pen = FindNewFreePen())
         CoreContext::Store().SetInt(CurrentFreePenCodeKey, static_cast<int>(pen->nameId));
@@ -112,12 +103,12 @@ void FreePens::LoadCaches() {
 }
 
 void FreePens::CheckForNewPen() {
-    const lark::SystemTime now = Now();
+    const lark::SystemTime now = WallClock::Now();
     if (now > cachedNextPenRefresh_) Refresh(now);
 }
 
 lark::SystemTime FreePens::GetNextNotificationTime(int _i) const {
-    return ReadTime(LastPenRefreshKey) + Hours(24 * refreshDays * (_i + 1));
+    return ReadTime(LastPenRefreshKey) + WallClock::Hours(24 * refreshDays * (_i + 1));
 }
 
 void FreePens::ClaimFreePen() {
@@ -136,7 +127,7 @@ void FreePens::Awake() {
 }
 
 void FreePens::Start() {
-    if (!CoreContext::Store().HasKey(LastPenRefreshKey)) Refresh(Now());
+    if (!CoreContext::Store().HasKey(LastPenRefreshKey)) Refresh(WallClock::Now());
     LoadCaches();
     startTime_ = GameTime();
     focusListener_ = lark::PlatformFocus::Instance().AddListener([this](bool _focus) {
