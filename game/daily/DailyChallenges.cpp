@@ -55,6 +55,24 @@ std::chrono::seconds DailyChallenges::GetExpiryTime(int _dayIndex) const {
     return WallClock::Until(ExpiryOf(_dayIndex));
 }
 
+std::vector<int> DailyChallenges::OfferedDays() const {
+    std::vector<int> days;
+    if (LevelCount() == 0) return days;
+    for (int index = 0; index < daysToShow; ++index) {
+        const int d = GetOverallLevelIndex(index);
+        if (GetExpiryTime(d) >= std::chrono::hours(24) * daysToShow) break;
+        days.push_back(d);
+    }
+    return days;
+}
+
+int DailyChallenges::NextOffered(int _listIndex) const {
+    const std::vector<int> days = OfferedDays();
+    for (size_t i = 0; i + 1 < days.size(); ++i)
+        if (ListIndex(days[i]) == _listIndex) return ListIndex(days[i + 1]);
+    return -1;
+}
+
 int DailyChallenges::ListIndex(int _dayIndex) const {
     const int n = LevelCount();
     if (n == 0) return -1;

@@ -35,6 +35,12 @@ public:
     int GetOverallLevelIndex(int _i) const;
     // Time until day _dayIndex expires (negative once it has).
     std::chrono::seconds GetExpiryTime(int _dayIndex) const;
+    // The day indices offered now, in strip order: from today's, while a day expires less than
+    // daysToShow days ahead (none without levels).
+    std::vector<int> OfferedDays() const;
+    // The list index offered after _listIndex now, or -1 when it is the last offered or not
+    // offered at all.
+    int NextOffered(int _listIndex) const;
     // The list entry a day plays; -1 without levels.
     int ListIndex(int _dayIndex) const;
     const LevelTemplate* LevelAt(int _listIndex) const;

@@ -95,14 +95,14 @@ void UI_LevelButton_Challenge::Fields(lark::FieldVisitor& _v) {
 
 void PNL_DailyChallenges::Awake() {
     lark::ClaimSingleInstance(Inst, this);
-    RoundLinks::hooks().dailyChallengeButtonCount = [] {
-        return PNL_DailyChallenges::Inst ? PNL_DailyChallenges::Inst->ShownButtons() : 0;
+    RoundLinks::hooks().nextDailyChallenge = [](int _listIndex) {
+        return DailyChallenges::Inst ? DailyChallenges::Inst->NextOffered(_listIndex) : -1;
     };
 }
 
 void PNL_DailyChallenges::OnDestroy() {
     if (Inst == this) {
-        RoundLinks::hooks().dailyChallengeButtonCount = nullptr;
+        RoundLinks::hooks().nextDailyChallenge = nullptr;
         CurrentButtons.clear();
     }
     lark::ReleaseSingleInstance(Inst, this);
@@ -135,17 +135,13 @@ void PNL_DailyChallenges::UpdateLevels() {
         trailing_->SetActive(true);
         comingSoonTimerText = trailing_->FindDescendant("Timer")->GetComponent<lark::UIText>();
     }
-    int n = 0;
-    if (daily->LevelCount() > 0)
-        for (int index = 0; index < daily->daysToShow; ++index) {
-            const int d = daily->GetOverallLevelIndex(index);
-            const std::chrono::seconds left = daily->GetExpiryTime(d);
-            if (left >= std::chrono::hours(24) * daily->daysToShow) break;
-            UI_LevelButton_Challenge* b = CurrentButtons[static_cast<size_t>(index)];
-            SetActive(b->gameObject(), true);
-            b->Init(d);
-            n = index + 1;
-        }
+    const std::vector<int> days = daily->OfferedDays();
+    const int n = static_cast<int>(days.size());
+    for (int index = 0; index < n; ++index) {
+        UI_LevelButton_Challenge* b = CurrentButtons[static_cast<size_t>(index)];
+        SetActive(b->gameObject(), true);
+        b->Init(days[static_cast<size_t>(index)]);
+    }
     for (size_t i = static_cast<size_t>(n); i < CurrentButtons.size(); ++i)
         SetActive(CurrentButtons[i]->gameObject(), false);
     shown_ = n;

@@ -589,8 +589,11 @@ void RoundFlow::NextLevelProgression() {
 void RoundFlow::NextChallengeProgression() {
     Game* game = Game::Inst;
     if (!game) return;
-    if (game->CurrentLevelIndex < RoundLinks::Current().DailyChallengeButtonCount() - 1) {
-        game->CurrentLevelIndex += 1;
+    // The next challenge along the strip as it stands now: the list index alone says nothing
+    // of which challenges are offered today.
+    const int next = RoundLinks::Current().NextDailyChallenge(game->CurrentLevelIndex);
+    if (next >= 0) {
+        game->CurrentLevelIndex = next;
         return;
     }
     LeaveToMenu(PanelID::DailyChallenges, false);

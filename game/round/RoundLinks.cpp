@@ -59,8 +59,8 @@ void RoundLinks::SeasonSelectNextSeason() {
     if (hooks().seasonSelectNextSeason) hooks().seasonSelectNextSeason();
 }
 
-int RoundLinks::DailyChallengeButtonCount() const {
-    return hooks().dailyChallengeButtonCount ? hooks().dailyChallengeButtonCount() : 0;
+int RoundLinks::NextDailyChallenge(int _listIndex) const {
+    return hooks().nextDailyChallenge ? hooks().nextDailyChallenge(_listIndex) : -1;
 }
 
 bool RoundLinks::CoinBoostActive() const {

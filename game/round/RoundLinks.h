@@ -37,7 +37,9 @@ public:
     // The season-select screen moves on to the next season after the last level of one.
     virtual void SeasonSelectNextSeason();
     // Buttons on the daily challenges screen (one per challenge level of today).
-    virtual int DailyChallengeButtonCount() const;
+    // The list index of the challenge offered after _listIndex on the daily challenges screen
+    // right now, or -1 when _listIndex is the last offered (or no longer offered).
+    virtual int NextDailyChallenge(int _listIndex) const;
 
     // --- services -------------------------------------------------------------------------------
     // Whether a coin boost is running now.
@@ -51,10 +53,10 @@ public:
 
     // Hooks of the parts that are not reached directly; each sets its own when it exists.
     struct Hooks {
-        std::function<void()> recordQuickPlay;           // PNL_GameSelect.SetQuickPlay
-        std::function<void()> seasonSelectNextSeason;    // PNL_SeasonSelect.NextSeason
-        std::function<int()> dailyChallengeButtonCount;  // the daily challenges screen
-        std::function<bool()> coinBoostActive;           // the coin economy
+        std::function<void()> recordQuickPlay;         // PNL_GameSelect.SetQuickPlay
+        std::function<void()> seasonSelectNextSeason;  // PNL_SeasonSelect.NextSeason
+        std::function<int(int)> nextDailyChallenge;    // the daily challenges
+        std::function<bool()> coinBoostActive;         // the coin economy
     };
     static Hooks& hooks();
 

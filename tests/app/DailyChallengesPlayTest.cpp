@@ -85,6 +85,80 @@ TEST(DailyChallengesApp, BeforeTheFirstExpiryTheListStartsAtItsFirstLevel) {
     }
 }
 
+// A returning player on the title screen, no free-pen popup on the way to the hub.
+nlohmann::json ReturningPlayer() {
+    nlohmann::json entries = FreePenOfferOver();
+    entries.push_back({{"key", "StarRating_0_0_0"}, {"type", "int"}, {"value", 3}});
+    return {{"format", "larkmoor-save"}, {"version", 1}, {"entries", entries}};
+}
+
+std::string NoonOf(year_month_day _day) {
+    char now[32];
+    std::snprintf(now, sizeof now, "%04d-%02u-%02uT12:00", static_cast<int>(_day.year()),
+                  static_cast<unsigned>(_day.month()), static_cast<unsigned>(_day.day()));
+    return now;
+}
+
+TEST(DailyChallengesApp, TheHubTileOpensTheChallengesScreen) {
+    const int today = DayIndexOf(2026y / March / 10);
+    Session s("daily_hub", "--now 2026-03-10T12:00", ReturningPlayer());
+    s.Run(60);
+    ASSERT_TRUE(s.Tap("MainMenu"));
+    nlohmann::json r = s.Run(150);
+    ASSERT_TRUE(Showing(r, "GameSelect"));
+    ASSERT_TRUE(s.Tap("DailyChallenges"));
+    r = s.Run(260);
+    EXPECT_TRUE(Showing(r, "DailyChallenges")) << r["round"]["screens"];
+    EXPECT_FALSE(Showing(r, "GameSelect"));
+    EXPECT_EQ(DayIndices(r["daily"]), (std::vector<int>{today, today + 1, today + 2}));
+    EXPECT_TRUE(s.Control("Challenge 1")) << "no challenge to tap on the strip";
+}
+
+// Next on a challenge's end-of-round screen goes on along the strip as offered today: on a day
+// whose strip starts with the list's last level, the first button's Next plays the list's
+// first; after the last button it goes back to the strip, never to a challenge not offered yet.
+TEST(DailyChallengesApp, NextAfterAChallengeStaysWithTheChallengesOffered) {
+    const year_month_day ref{2026y / March / 10};
+    const int shift = ((kLevels - 1 - DayIndexOf(ref) % kLevels) + kLevels) % kLevels;
+    const year_month_day day{sys_days{ref} + days{shift}};
+    ASSERT_EQ(DayIndexOf(day) % kLevels, kLevels - 1);
+    const struct {
+        const char* name;
+        int button;    // 1-based along the strip
+        int nextList;  // the challenge Next plays, -1 for the strip
+    } cases[] = {{"daily_next_first", 1, 0}, {"daily_next_last", kDaysToShow, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(c.name, "--screen DailyChallenges --draw-hint --now " + NoonOf(day));
+        nlohmann::json r = s.Run(40);
+        for (int k = 1; k < c.button; ++k) {
+            ASSERT_TRUE(s.Tap("Next"));
+            r = s.Run(s.frames() + 40);
+        }
+        ASSERT_TRUE(s.Tap("Challenge " + std::to_string(c.button)));
+        r = s.Run(s.frames() + 1100);
+        ASSERT_EQ(r["round"]["eorPhase"], "Finished") << r["level"].dump();
+        ASSERT_TRUE(r["level"]["goalReached"].get<bool>());
+        ASSERT_TRUE(s.Tap("Next"));
+        r = s.Run(s.frames() + 200);
+        // The rate-us popup may ask first; put off, Next is tapped again.
+        if (s.Control("Later")) {
+            ASSERT_TRUE(s.Tap("Later"));
+            s.Run(s.frames() + 60);
+            ASSERT_TRUE(s.Tap("Next"));
+            r = s.Run(s.frames() + 200);
+        }
+        if (c.nextList < 0) {
+            EXPECT_TRUE(Showing(r, "DailyChallenges")) << r["round"]["screens"];
+            EXPECT_FALSE(r["core"]["inDailyChallenge"].get<bool>());
+        } else {
+            EXPECT_TRUE(Showing(r, "HUD")) << r["round"]["screens"];
+            EXPECT_TRUE(r["core"]["inDailyChallenge"].get<bool>());
+            EXPECT_EQ(r["core"]["currentLevel"], c.nextList);
+        }
+    }
+}
+
 // The hint of a challenge level, in world units.
 std::vector<WorldPoint> HintOf(int _listIndex) {
     char name[64];
@@ -109,9 +183,7 @@ bool Sent(const nlohmann::json& _report, const std::string& _event) {
 TEST(DailyChallengesApp, AChallengePlayedFromItsButtonKeepsItsOwnStars) {
     // A day whose challenge is the list's first, the pit the scribble below is drawn into.
     const year_month_day day{sys_days{2026y / March / 10} - days{DayIndexOf(2026y / March / 10) % kLevels}};
-    char now[32];
-    std::snprintf(now, sizeof now, "%04d-%02u-%02uT12:00", static_cast<int>(day.year()),
-                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    const std::string now = NoonOf(day);
     const int list = DayIndexOf(day) % kLevels;
     ASSERT_EQ(list, 0);
     const auto dir = FreshDir("daily_play");
@@ -136,9 +208,9 @@ TEST(DailyChallengesApp, AChallengePlayedFromItsButtonKeepsItsOwnStars) {
                        {{-0.6f, -2.3f}, {0.4f, -2.3f}, {-0.6f, -2.15f}, {0.4f, -2.15f}, {-0.6f, -2.0f}});
         std::ofstream(dir / (_name + ".txt")) << taps.str() << lines.Text();
         const AppRun run =
-            RunApp("--headless --screen DailyChallenges --now " + std::string(now) +
-                   " --frames 900 --input " + Quote((dir / (_name + ".txt")).string()) + " --data-dir " +
-                   Quote(data.string()) + " --report " + Quote((dir / (_name + ".json")).string()));
+            RunApp("--headless --screen DailyChallenges --now " + now + " --frames 900 --input " +
+                   Quote((dir / (_name + ".txt")).string()) + " --data-dir " + Quote(data.string()) +
+                   " --report " + Quote((dir / (_name + ".json")).string()));
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return ReadJson(dir / (_name + ".json"));
     };

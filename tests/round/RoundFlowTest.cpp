@@ -385,26 +385,50 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressionCase{"NextLevelLocked", {{5}}, 0, 0, 2, false, 0, 0, 3, PanelID::LevelSelect}),
     [](const auto& _info) { return std::string(_info.param.name); });
 
-TEST_F(RoundFlowTest, TheLastDailyChallengeReturnsToTheChallengesScreenAndTheMainLevel) {
-    Build({{3}});
-    std::vector<LevelTemplate> challenges{{"levels/s0_b0_l0.json", true}, {"levels/s0_b0_l1.json", true}};
-    Game::dailyChallengeLevelAt = [&](int _i) -> const LevelTemplate* {
-        return _i >= 0 && _i < 2 ? &challenges[static_cast<size_t>(_i)] : nullptr;
-    };
-    links.challengeButtons = 2;
-    game().CurrentLevelIndex = 2;
-    panels->SwitchToScreen(PanelID::MainMenu, PanelID::HUD);
-    flow->StartRound(1, true);
-    PastFade();
-    EXPECT_EQ(links.Events("ChallengeLevelStart"), std::vector<std::string>{"ChallengeLevelStart:L_1"});
-    FirstLine();
-    ReachGoal();
-    EXPECT_EQ(links.Events("ChallengeLevelComplete"), std::vector<std::string>{"ChallengeLevelComplete:L_1"});
-    NextLevel();
+// Two challenge levels; the second is played to the goal from main level 2 with the strip
+// offering `_offered` (list indices in strip order), then Next is pressed.
+class DailyRoundTest : public RoundFlowTest {
+protected:
+    void PlaySecondChallengeThenNext(std::vector<int> _offered) {
+        Build({{3}});
+        Game::dailyChallengeLevelAt = [this](int _i) -> const LevelTemplate* {
+            return _i >= 0 && _i < 2 ? &challenges_[static_cast<size_t>(_i)] : nullptr;
+        };
+        links.offeredChallenges = std::move(_offered);
+        game().CurrentLevelIndex = 2;
+        panels->SwitchToScreen(PanelID::MainMenu, PanelID::HUD);
+        flow->StartRound(1, true);
+        PastFade();
+        EXPECT_EQ(links.Events("ChallengeLevelStart"), std::vector<std::string>{"ChallengeLevelStart:L_1"});
+        FirstLine();
+        ReachGoal();
+        EXPECT_EQ(links.Events("ChallengeLevelComplete"),
+                  std::vector<std::string>{"ChallengeLevelComplete:L_1"});
+        NextLevel();
+    }
+    void TearDown() override {
+        Game::dailyChallengeLevelAt = nullptr;
+        RoundFlowTest::TearDown();
+    }
+
+private:
+    std::vector<LevelTemplate> challenges_{{"levels/s0_b0_l0.json", true}, {"levels/s0_b0_l1.json", true}};
+};
+
+TEST_F(DailyRoundTest, TheLastDailyChallengeReturnsToTheChallengesScreenAndTheMainLevel) {
+    PlaySecondChallengeThenNext({0, 1});
     EXPECT_TRUE(Shown(PanelID::DailyChallenges));
     EXPECT_FALSE(Game::InDailyChallenge);
     EXPECT_EQ(game().CurrentLevelIndex, 2);
-    Game::dailyChallengeLevelAt = nullptr;
+}
+
+// Next follows the strip as offered today, not the list: today's challenge may be the list's
+// last and tomorrow's its first.
+TEST_F(DailyRoundTest, NextAfterADailyChallengePlaysTheOneOfferedAfterIt) {
+    PlaySecondChallengeThenNext({1, 0});
+    EXPECT_TRUE(Game::InDailyChallenge);
+    EXPECT_EQ(game().CurrentLevelIndex, 0);
+    EXPECT_FALSE(Shown(PanelID::DailyChallenges));
 }
 
 TEST_F(RoundFlowTest, AScreenThatIsNotBuiltYetSaysComingSoonAndNothingElse) {

@@ -58,14 +58,18 @@ public:
     int hintPrompts = 0;
     int initForLevel = 0;
     bool boost = false;
-    int challengeButtons = 0;
+    std::vector<int> offeredChallenges;  // list indices along the challenges strip
 
     void InitForLevel() override { ++initForLevel; }
     void ShowHintPrompt() override { ++hintPrompts; }
     void PrepareEor(int _stars, int _coins, bool _reset) override {
         eors.push_back({_stars, _coins, _reset});
     }
-    int DailyChallengeButtonCount() const override { return challengeButtons; }
+    int NextDailyChallenge(int _listIndex) const override {
+        for (size_t i = 0; i + 1 < offeredChallenges.size(); ++i)
+            if (offeredChallenges[i] == _listIndex) return offeredChallenges[i + 1];
+        return -1;
+    }
     bool CoinBoostActive() const override { return boost; }
     void CheckForInterstitial() override { ++interstitialChecks; }
     void DesignEvent(std::string_view _event) override { designEvents.emplace_back(_event); }
