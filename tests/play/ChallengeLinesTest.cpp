@@ -57,14 +57,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LineCase{"pit_unbridged", 0, kAside, "Hazard"},
                       // A straight bridge drawn from the far side back, its end in the ground.
                       LineCase{"pit_bridged_backwards", 0, {{1.0f, -1.25f}, {-0.78f, -1.19f}}, ""},
-                      LineCase{"spikes_unbridged", 2, kAside, "Spike"},
-                      LineCase{"boulder_unwalled", 1, kAside, "Boulder"},
-                      // A short wedge on the patch instead of a wall: it holds the boulder too.
-                      LineCase{"boulder_wedge", 1, {{-1.15f, -0.98f}, {-0.85f, -1.26f}}, ""},
+                      LineCase{"gate_button_untouched", 2, kAside, "LiveFace"},
+                      // A longer line laid up the chute still slides down onto the button.
+                      LineCase{"chute_line_drawn_upwards", 2, {{-0.5f, 2.6f}, {-1.3f, 3.05f}}, ""},
+                      LineCase{"mace_unstopped", 3, kAside, "Mace"},
+                      // A slanted stop hung from the post holds the mace as well as the hint's.
+                      LineCase{"mace_slanted_stop", 3, {{2.5f, 1.45f}, {2.8f, 0.4f}}, ""},
+                      // The same stop begun beside the post is loose: it falls.
+                      LineCase{"mace_stop_begun_off_the_post", 3, {{2.9f, 1.4f}, {2.4f, 0.3f}}, "Mace"},
                       LineCase{"crates_unroofed", 5, kAside, "Crate"},
                       // A long roof drawn from the far left down onto the beam.
                       LineCase{"crates_roofed_from_the_left", 5, {{-2.2f, 1.4f}, {0.6f, 0.62f}}, ""},
-                      LineCase{"two_boulders_unwalled", 13, kAside, "Boulder"}),
+                      LineCase{"boulder_blown_off_the_shelf", 8, kAside, "Boulder"},
+                      // Slanted down from the hook instead of the hint's plumb line.
+                      LineCase{"boulder_stopped_by_a_slant", 8, {{1.2f, 2.95f}, {0.9f, 1.8f}}, ""},
+                      // Hung from the hook but short of the shelf: the boulder rolls under it.
+                      LineCase{"boulder_stop_too_short", 8, {{1.2f, 2.95f}, {1.2f, 2.55f}}, "Boulder"},
+                      // A shelf under the crusher begun at its open end is not held up.
+                      LineCase{
+                          "crusher_shelf_begun_in_the_open", 11, {{0.1f, 0.7f}, {1.7f, 0.55f}}, "Crusher"},
+                      LineCase{"spikes_unbridged", 12, kAside, "Spike"},
+                      LineCase{"rocket_unwalled", 13, kAside, "Rocket"},
+                      // The wall drawn up from the patch rather than down into it.
+                      LineCase{"rocket_wall_drawn_up", 13, {{-2.72f, -1.25f}, {-2.65f, 0.3f}}, ""}),
     CaseName);
 
 }  // namespace

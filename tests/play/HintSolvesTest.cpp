@@ -39,7 +39,8 @@ TEST_P(HintSolves, DrawingTheHintLineCompletesTheLevel) {
             return Flow().GoalReached() || Deaths() > 0;
         },
         limit);
-    EXPECT_TRUE(done && Flow().GoalReached()) << ref.path << ": not completed (deaths " << Deaths() << ")";
+    EXPECT_TRUE(done && Flow().GoalReached())
+        << ref.path << ": not completed (deaths " << Deaths() << ", last by " << Game::lastDeathCause << ")";
     EXPECT_EQ(Deaths(), 0) << ref.path;
 }
 
