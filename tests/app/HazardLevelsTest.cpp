@@ -128,6 +128,36 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"s2_b0_l6_own_cover", "2:0:6", {{2.2f, 3.28f}, {3.3f, 1.9f}}, ""}),
     CaseName);
 
+// The springs-and-hinges sketchbook of the third season.
+INSTANTIATE_TEST_SUITE_P(
+    SpringsAndHinges, HazardLevel,
+    ::testing::Values(
+        // Nothing on the button: the crusher stays down in the way; a line beside it falls short.
+        LineCase{"s2_b1_l0_unprotected", "2:1:0", kRightEdge, "Crusher"},
+        LineCase{"s2_b1_l0_beside_the_button", "2:1:0", {{-2.0f, 1.35f}, {-1.65f, 1.35f}}, "Crusher"},
+        LineCase{"s2_b1_l0_own_long_weight", "2:1:0", {{-1.4f, 1.5f}, {-0.4f, 1.5f}}, ""},
+        // Turned back by the spring, the character breaks the cracked bridge it crossed once.
+        LineCase{"s2_b1_l1_unprotected", "2:1:1", kRightEdge, "Spikes"},
+        LineCase{"s2_b1_l1_own_longer_bridge", "2:1:1", {{-0.3f, -1.21f}, {1.3f, -1.21f}}, ""},
+        // The pendulum swings through the path; a wall too short lets it under.
+        LineCase{"s2_b1_l2_unprotected", "2:1:2", kLeftEdge, "SpikedBall"},
+        LineCase{
+            "s2_b1_l2_short_wall", "2:1:2", {{-2.1f, 1.3f}, {-1.85f, 1.3f}, {-1.85f, 0.75f}}, "SpikedBall"},
+        LineCase{"s2_b1_l2_own_upright_wall", "2:1:2", {{-2.1f, 1.3f}, {-1.8f, 1.3f}, {-1.75f, -0.05f}}, ""},
+        // The gust blows the crates off the shelf onto the character; a stop too short lets them by.
+        LineCase{"s2_b1_l3_unprotected", "2:1:3", kLeftEdge, "Crate"},
+        LineCase{"s2_b1_l3_short_stop", "2:1:3", {{-0.05f, 2.95f}, {0.3f, 2.95f}, {0.3f, 2.5f}}, "Crate"},
+        LineCase{"s2_b1_l3_own_stop", "2:1:3", {{-0.05f, 2.95f}, {0.35f, 2.9f}, {0.25f, 1.75f}}, ""},
+        // No ramp: the rocket hits the gate and the gate stays shut; a ramp too steep misses the keg.
+        LineCase{"s2_b1_l4_unprotected", "2:1:4", kLeftEdge, "blocked"},
+        LineCase{"s2_b1_l4_steep_ramp", "2:1:4", {{1.62f, -0.38f}, {1.8f, -1.0f}}, "blocked"},
+        LineCase{"s2_b1_l4_own_ramp", "2:1:4", {{1.62f, -0.38f}, {2.3f, -0.9f}}, ""},
+        // The rock breaks the glass and the claw sees the character; a shelf too short misses it.
+        LineCase{"s2_b1_l5_unprotected", "2:1:5", kLeftEdge, "Claw"},
+        LineCase{"s2_b1_l5_short_shelf", "2:1:5", {{3.0f, 2.2f}, {2.2f, 2.2f}}, "Rock"},
+        LineCase{"s2_b1_l5_own_sloping_shelf", "2:1:5", {{3.0f, 2.2f}, {1.4f, 2.5f}}, ""}),
+    CaseName);
+
 // The crossfire with a roof under the rockets: bounces, blasts with their random
 // rays and the character's walk all come out the same from the same seed and input.
 TEST(HazardReplay, ACannonLevelReportsTheSameTwice) {

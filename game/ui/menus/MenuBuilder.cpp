@@ -625,6 +625,7 @@ GameObject* SeasonButtonTemplate(MenuKit& _k, GameObject* _parent, const MenuLay
     GameObject* art = _k.Card(card, "Art", s.paperDark, 40);
     Put(art, Band({0.12f, 0.24f}, {0.88f, 0.76f}));
     art->GetComponent<lark::UIImage>()->raycastTarget = false;
+    sb->cardArt = art;
     MenuIcon* book = _k.Icon(art, "Book", MenuIconKind::Book, s.secondary);
     Put(book->gameObject(), Band({0.28f, 0.15f}, {0.72f, 0.85f}));
     for (int i = 0; i < 3; ++i) {

@@ -135,7 +135,8 @@ public:
     float animScale = 1;
     lark::GameObject* upperAnimHolder = nullptr;
     lark::GameObject* lowerAnimHolder = nullptr;
-    std::string comingSoonAnim;  // template file
+    lark::GameObject* cardArt = nullptr;  // the card's own art, hidden while a season's art is shown
+    std::string comingSoonAnim;           // template file
     lark::GameObject* CurrentAnim = nullptr;
     lark::GameObject* lockIcon = nullptr;
     lark::UIImage* cardImage = nullptr;

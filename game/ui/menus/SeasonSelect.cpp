@@ -63,6 +63,7 @@ void UI_SeasonButton::SpawnAnim(const std::string& _template, int _index) {
     if (!art || !holder || !gameObject()->scene()) return;
     CurrentAnim = gameObject()->scene()->Instantiate(*art, holder);
     CurrentAnim->transform().SetLocalScale({animScale, animScale, animScale});
+    SetActive(cardArt, false);
 }
 
 void UI_SeasonButton::Init(int _index) {
@@ -140,6 +141,7 @@ void UI_SeasonButton::Fields(lark::FieldVisitor& _v) {
     _v.Field("animScale", animScale);
     _v.Object("upperAnimHolder", upperAnimHolder);
     _v.Object("lowerAnimHolder", lowerAnimHolder);
+    _v.Object("cardArt", cardArt);
     _v.Field("comingSoonAnim", comingSoonAnim);
     _v.Object("lockIcon", lockIcon);
     _v.Ref("cardImage", cardImage);
