@@ -24,7 +24,7 @@ std::vector<std::string> ComponentRegistry::TypeNames() const {
 bool ComponentRegistry::HasOperation(const GameObject& target, const std::string& operation) const {
     if (operation == "SetActive") return true;
     for (auto& c : target.components())
-        if (operations_.count({c->TypeName(), operation})) return true;
+        if (operations_.count(OperationView{c->TypeName(), operation})) return true;
     return false;
 }
 
@@ -32,7 +32,7 @@ bool ComponentRegistry::Invoke(GameObject& target, const std::string& operation,
                                const std::string& argument) const {
     for (auto& c : target.components()) {
         if (c->destroyed()) continue;
-        auto it = operations_.find({c->TypeName(), operation});
+        auto it = operations_.find(OperationView{c->TypeName(), operation});
         if (it != operations_.end()) {
             it->second(*c, argument);
             return true;

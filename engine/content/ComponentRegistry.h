@@ -43,9 +43,22 @@ public:
     bool Invoke(GameObject& target, const std::string& operation, const std::string& argument) const;
 
 private:
+    // (type, operation) keys, looked up by views: an event firing during play builds no strings.
+    using OperationKey = std::pair<std::string, std::string>;
+    using OperationView = std::pair<std::string_view, std::string_view>;
+    struct OperationOrder {
+        using is_transparent = void;
+        static OperationView View(const OperationKey& _k) { return {_k.first, _k.second}; }
+        static OperationView View(const OperationView& _k) { return _k; }
+        template <class A, class B>
+        bool operator()(const A& _a, const B& _b) const {
+            return View(_a) < View(_b);
+        }
+    };
+
     ComponentRegistry() = default;
     std::map<std::string, Factory> types_;
-    std::map<std::pair<std::string, std::string>, Operation> operations_;
+    std::map<OperationKey, Operation, OperationOrder> operations_;
 };
 
 }  // namespace lark
