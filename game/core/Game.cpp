@@ -186,6 +186,8 @@ void Game::SetCurrentSeasonIndex(int _season) {
     for (int s = 0; s < _season; ++s)
         for (const auto& book : seasonDefinitions[static_cast<size_t>(s)].sketchbookDefinitions)
             currentSeasonStartLevel_ += static_cast<int>(book.levelSegments.size());
+    // The star total shown is the current season's: a new season shows its own at once.
+    PublishStars();
 }
 
 const SeasonDefinition& Game::CurrentSeason() const {

@@ -37,5 +37,39 @@ TEST(MenuPlay, FromTheTitleThroughLevelOneToLevelTwoAndBackToTheLevelSelect) {
               "3/" + std::to_string(r["core"]["seasons"][0]["possibleStars"].get<int>()));
 }
 
+// Stars possible in a season, from the report's level list of it.
+int PossibleStarsOf(const nlohmann::json& _season) {
+    int levels = 0;
+    for (const auto& book : _season["sketchbooks"]) levels += static_cast<int>(book["levels"].size());
+    return 3 * levels;
+}
+
+// The star total follows the season chosen on the season select: each season's own earned
+// over its own possible, never the one shown before it.
+TEST(MenuPlay, TheStarTotalIsTheChosenSeasons) {
+    nlohmann::json entries = FreePenOfferOver();
+    entries.push_back({{"key", "StarRating_0_0_0"}, {"type", "int"}, {"value", 3}});
+    entries.push_back({{"key", "StarRating_1_0_0"}, {"type", "int"}, {"value", 2}});
+    Session s("seasonstars", "--screen seasons",
+              {{"format", "larkmoor-save"}, {"version", 1}, {"entries", entries}});
+    auto r = s.Run(30);
+    ASSERT_EQ(r["core"]["currentSeason"], 0);
+    const int seasons = static_cast<int>(r["core"]["seasons"].size());
+    ASSERT_GE(seasons, 3) << "the premise: a third season to move to";
+    const int earned[] = {3, 2, 0};
+    for (int season = 0; season < 3; ++season) {
+        SCOPED_TRACE("season " + std::to_string(season));
+        if (season > 0) {
+            ASSERT_TRUE(s.Tap("Next"));
+            r = s.Run(s.frames() + 60);
+        }
+        ASSERT_EQ(r["core"]["currentSeason"], season);
+        const nlohmann::json& def = r["core"]["seasons"][season];
+        EXPECT_EQ(def["possibleStars"], PossibleStarsOf(def));
+        EXPECT_EQ(r["ui"]["currencyStars"],
+                  std::to_string(earned[season]) + "/" + std::to_string(PossibleStarsOf(def)));
+    }
+}
+
 }  // namespace
 }  // namespace larkmoor_test
