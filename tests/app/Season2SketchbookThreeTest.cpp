@@ -86,16 +86,21 @@ INSTANTIATE_TEST_SUITE_P(
         BookCase{"presses_unprotected", 3, kRightEdge, "PressA"},
         BookCase{"presses_stop_under_one", 3, {{-2.05f, -0.05f}, {-0.6f, -0.05f}}, "PressB"},
         BookCase{"presses_own_rising_stop", 3, {{-2.05f, -0.05f}, {0.6f, 0.3f}}, ""},
+        // Only the rock presses the plate: a line on it leaves the gate shut, a line dropped
+        // onto the ice beside the rock lets the rock fall on the plate.
+        BookCase{"rock_unprotected", 4, kRightEdge, "Gate"},
+        BookCase{"rock_line_on_the_plate", 4, {{-0.3f, 1.2f}, {0.3f, 1.2f}}, "Gate"},
+        BookCase{"rock_own_dropped_line", 4, {{0.5f, 3.3f}, {0.9f, 3.3f}}, ""},
         // The shutter stays shut without a line on its button; a line on the button alone
         // lets the stamp come down, one sticking out under the stamp holds it.
-        BookCase{"stamp_unprotected", 4, kLeftEdge, "Shutter"},
-        BookCase{"stamp_line_on_the_button_only", 4, {{0.0f, 0.45f}, {0.9f, 0.45f}}, "Stamp"},
-        BookCase{"stamp_own_longer_line", 4, {{-0.2f, 0.5f}, {1.5f, 0.5f}}, ""},
+        BookCase{"stamp_unprotected", 5, kLeftEdge, "Shutter"},
+        BookCase{"stamp_line_on_the_button_only", 5, {{0.0f, 0.45f}, {0.9f, 0.45f}}, "Stamp"},
+        BookCase{"stamp_own_longer_line", 5, {{-0.2f, 0.5f}, {1.5f, 0.5f}}, ""},
         // A plank on the perch short of the press stops the crusher only; a plank tilted
         // across the perch reaches under both.
-        BookCase{"perch_unprotected", 5, kRightEdge, "Crusher"},
-        BookCase{"perch_plank_short_of_the_press", 5, {{-0.9f, 0.15f}, {0.3f, 0.15f}}, "Press"},
-        BookCase{"perch_own_tilted_plank", 5, {{-1.0f, 0.3f}, {0.8f, 0.1f}}, ""}),
+        BookCase{"perch_unprotected", 6, kRightEdge, "Crusher"},
+        BookCase{"perch_plank_short_of_the_press", 6, {{-0.9f, 0.15f}, {0.3f, 0.15f}}, "Press"},
+        BookCase{"perch_own_tilted_plank", 6, {{-1.0f, 0.3f}, {0.8f, 0.1f}}, ""}),
     CaseName);
 
 }  // namespace

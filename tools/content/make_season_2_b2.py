@@ -171,6 +171,42 @@ def button(name, x, shelf_top, moves, tags=None):
 
 
 @lvl(4)
+def rock_on_the_ice():
+    """The gate lifts while the plate in the cup is pressed; the rock that would press it waits
+    on a pane of thin ice under the tower's roof. A line laid on the pane beside the rock breaks
+    it, and the rock drops onto the plate. A line on the plate does nothing: it takes a rock."""
+    env = ENV["Medieval"]
+    g = GROUND[env]
+    plate_tags = ["FallingKill"]  # the rock presses it, a line does not
+    kids = [
+        ground(env),
+        place("level_prop_banner", "Banner", -2.6, 1.9),
+        track("GateTrack", 1.7, -0.35, 0, 1.8),
+        place("device_portcullis", "Gate", 1.7, -0.35, id="gate"),
+        block("Gatehouse", 1.7, 2.55, 1.0, 1.1, g),
+        cord("GatehouseCord", 1.7, 3.1),
+        nodraw("NoDrawGate", 1.7, 1.25, 0.8, 1.3),
+        anchor("Corbel", -1.9, 1.3, 0.4, 0.25),
+        cord("CorbelCord", -1.9, 1.42),
+    ]
+    kids += hung("Cup", 0.0, 0.75, 1.2, 0.2, g, [-0.45, 0.45])
+    kids += [
+        block("CupLipL", -0.55, 1.0, 0.1, 0.3, g),
+        block("CupLipR", 0.55, 1.0, 0.1, 0.3, g),
+        button("Plate", 0.0, 0.85, "gate", plate_tags),
+        place("device_thin_ice", "Pane", 0.25, 2.5, scale=[1.6, 1]),
+        cord("PaneCordL", -0.35, 2.6, 3.62),
+        cord("PaneCordR", 0.85, 2.6, 3.62),
+        place("level_boulder", "Rock", -0.1, 3.0),
+        place("level_goal", "Goal", 3.1, -0.85),
+    ]
+    # The tower's roof: what falls from high up lands on it, not on the ice.
+    kids += hung("TowerRoof", 0.25, 3.75, 1.7, 0.25, g, [-0.4, 0.9])
+    hint_line = [(0.47, 2.75), (0.82, 2.75)]
+    return level("s2_b2_l4", env, 0.4, kids, hint_line)
+
+
+@lvl(5)
 def shelf_by_the_stamp():
     """The shutter rises while something lies on the button; past it a stamp (a piston hung
     head down) drives down on the character. The button's shelf ends at the stamp's edge: one
@@ -198,10 +234,10 @@ def shelf_by_the_stamp():
         place("level_goal", "Goal", 3.2, -0.85),
     ]
     hint_line = [(0.0, 0.45), (1.2, 0.45)]
-    return level("s2_b2_l4", env, 1.25, kids, hint_line)
+    return level("s2_b2_l5", env, 1.25, kids, hint_line)
 
 
-@lvl(5)
+@lvl(6)
 def perch_between():
     """The finale: a crusher that drops as the character walks under it, then a press that
     pounds the road, and between them only a narrow perch. One plank balanced on the perch,
@@ -223,7 +259,7 @@ def perch_between():
     kids += press("Press", 1.15, "press")
     kids += [place("level_goal", "Goal", 3.1, -0.85)]
     hint_line = [(-1.05, 0.15), (0.75, 0.15)]
-    return level("s2_b2_l5", env, 2.0, kids, hint_line, segment={
+    return level("s2_b2_l6", env, 2.0, kids, hint_line, segment={
         "events": [{"delay": 0.3, "event": [{"target": "press", "op": "Move"}]}]})
 
 
