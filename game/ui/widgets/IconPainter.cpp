@@ -114,13 +114,27 @@ void PaintIcon(lark::Renderer& g, IconShape _shape, const Rect& r, const IconPai
             break;
         }
         case IconShape::Ticket: {
+            // The ticket the levels hold: a card with a red stub on its left and a silver foil
+            // patch printed with a star.
             const Rect t{c.x - 0.45f * s, c.y - 0.28f * s, 0.9f * s, 0.56f * s};
             g.FillRect(t, fill, 0.08f * s);
+            g.FillRect({c.x - 0.34f * s, c.y - 0.225f * s, 0.136f * s, 0.45f * s},
+                       {0.91f, 0.34f, 0.29f, fill.a}, 0.03f * s);
+            const Rect foil{c.x - 0.11f * s, c.y - 0.175f * s, 0.49f * s, 0.35f * s};
+            g.FillRect(foil, {0.76f, 0.79f, 0.83f, fill.a}, 0.04f * s);
+            g.DrawRect(foil, ow * 0.6f, Faded(ink, 0.6f), 0.04f * s);
+            Vec2 star[10];
+            const Vec2 sc = foil.center();
+            for (int i = 0; i < 10; ++i) {
+                const float a = -1.5707963f + static_cast<float>(i) * 0.6283185f;
+                const float rad = (i % 2 == 0 ? 0.15f : 0.06f) * s;
+                star[i] = {sc.x + std::cos(a) * rad, sc.y + std::sin(a) * rad + 0.01f * s};
+            }
+            g.FillPolygon(star, {1.0f, 0.95f, 0.77f, fill.a});
+            Outline(g, star, ow * 0.5f, Faded(ink, 0.8f));
             g.DrawRect(t, ow, ink, 0.08f * s);
             g.FillCircle({t.x, c.y}, 0.1f * s, ink);
             g.FillCircle({t.xMax(), c.y}, 0.1f * s, ink);
-            const Vec2 dash[] = {P(-0.12f, -0.2f), P(-0.12f, 0.2f)};
-            Stroke(g, dash, ow * 0.6f, Faded(ink, 0.5f));
             break;
         }
         case IconShape::Home: {
