@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/render/Texture.h"
 
@@ -46,25 +48,12 @@ void Rasteriser::SetPixel(int _x, int _y, lark::Color32 _c) {
 }
 
 // The row's writes left..right as SetPixel makes them one by one: the clamped texels all take
-// the colour, and each write is announced with its own x.
-void Rasteriser::Fill(int _y, int _left, int _right, lark::Color32 _c) {
+// the colour, and each write is announced with its own x. The colour goes in as one word per
+// texel (a store the compiler widens), not rebuilt byte by byte for every row.
+void Rasteriser::Fill(int _y, int _left, int _right, uint32_t _word) {
     const int cl = std::clamp(_left, 0, width_ - 1), cr = std::clamp(_right, 0, width_ - 1);
     lark::Color32* row = Pixels.data() + static_cast<size_t>(_y) * width_;
-    std::fill(row + cl, row + cr + 1, _c);
-}
-
-void Rasteriser::Announce(const Listener& _l, int _y, int _left, int _right) {
-    if (_l.everywhere) {
-        _l.listener->CheckRow(_y, _left, _right);
-        return;
-    }
-    if (_y < _l.area.y0 || _y > _l.area.y1) return;
-    const int from = std::max(_left, _l.area.x0), to = std::min(_right, _l.area.x1);
-    if (from <= to) _l.listener->CheckRow(_y, from, to);
-}
-
-void Rasteriser::Announce(int _y, int _left, int _right) {
-    for (const Listener& l : listeners_) Announce(l, _y, _left, _right);
+    for (int x = cl; x <= cr; ++x) std::memcpy(static_cast<void*>(row + x), &_word, sizeof _word);
 }
 
 void Rasteriser::DrawTriangle(lark::Vec2Int _p0, lark::Vec2Int _p1, lark::Vec2Int _p2, lark::Color32 _c) {
@@ -76,27 +65,25 @@ void Rasteriser::DrawTriangle(lark::Vec2Int _p0, lark::Vec2Int _p1, lark::Vec2In
     ScanLine(_p0, _p1);
     ScanLine(_p1, _p2);
     ScanLine(_p2, _p0);
-    // Every row lies within the corners' columns; only the listeners whose area meets that box
-    // are asked, row by row.
-    const int minX = std::min({_p0.x, _p1.x, _p2.x}), maxX = std::max({_p0.x, _p1.x, _p2.x});
-    std::array<const Listener*, kMaxAsked> asked;
-    int askedCount = 0;
-    for (const Listener& l : listeners_)
-        if (l.everywhere || (l.area.y0 <= hi && l.area.y1 >= lo && l.area.x0 <= maxX && l.area.x1 >= minX)) {
-            if (askedCount == kMaxAsked) {
-                askedCount = -1;  // more than fit: ask them all
-                break;
-            }
-            asked[static_cast<size_t>(askedCount++)] = &l;
-        }
+    uint32_t word;
+    std::memcpy(&word, &_c, sizeof word);
     for (int y = lo; y <= hi; ++y) {
         const auto [left, right] = contourX[static_cast<size_t>(y)];
-        if (right < left) continue;
-        Fill(y, left, right, _c);
-        if (askedCount < 0)
-            Announce(y, left, right);
-        else
-            for (int i = 0; i < askedCount; ++i) Announce(*asked[static_cast<size_t>(i)], y, left, right);
+        if (right >= left) Fill(y, left, right, word);
+    }
+    // Every row lies within the corners' columns. The listeners hear the triangle's rows in
+    // one call each, those with an area only the rows and columns inside it: a prize far from
+    // the stroke is not asked at all, and none is called once per row.
+    const int minX = std::min({_p0.x, _p1.x, _p2.x}), maxX = std::max({_p0.x, _p1.x, _p2.x});
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        const Listener& l = listeners_[i];
+        if (l.everywhere) {
+            l.listener->CheckRows(lo, hi, contourX.data(), INT_MIN, INT_MAX);
+            continue;
+        }
+        const int y0 = std::max(lo, l.area.y0), y1 = std::min(hi, l.area.y1);
+        if (y0 <= y1 && l.area.x0 <= maxX && l.area.x1 >= minX)
+            l.listener->CheckRows(y0, y1, contourX.data(), l.area.x0, l.area.x1);
     }
     Dirty(std::clamp(minX, 0, width_ - 1), lo, std::clamp(maxX, 0, width_ - 1), hi);
 }
@@ -123,23 +110,38 @@ void Rasteriser::ScanLine(lark::Vec2Int _p1, lark::Vec2Int _p2) {
         }
         return;
     }
+    // The same walk in two shapes, without jumps on the way the line steps (as good as random,
+    // so a mispredicted jump per texel). Steep: every step is a row, and x moves on the
+    // diagonal steps. Flat: every step moves x, and a row's extent is the run of steps in it.
     int error = shortest / 2;
     int x = _p1.x, y = _p1.y;
-    for (int i = 0; i <= longest; ++i) {
-        if (y >= 0 && y < height_) {
-            auto& row = contourX[static_cast<size_t>(y)];
-            row[0] = std::min(row[0], x);
-            row[1] = std::max(row[1], x);
-        }
-        error += shortest;
-        if (error < longest) {
-            x += straight.x;
-            y += straight.y;
-        } else {
-            error -= longest;
-            x += sx;
+    auto widen = [this](int _y, int _from, int _to) {
+        if (static_cast<unsigned>(_y) >= static_cast<unsigned>(height_)) return;
+        auto& row = contourX[static_cast<size_t>(_y)];
+        row[0] = std::min(row[0], _from);
+        row[1] = std::max(row[1], _to);
+    };
+    if (straight.x == 0) {
+        for (int i = 0; i <= longest; ++i) {
+            widen(y, x, x);
+            error += shortest;
+            const int diagonal = error >= longest;
+            error -= diagonal ? longest : 0;
+            x += diagonal ? sx : 0;
             y += sy;
         }
+        return;
+    }
+    int runFrom = x;
+    for (int i = 0; i <= longest; ++i) {
+        error += shortest;
+        if (error >= longest || i == longest) {
+            widen(y, std::min(runFrom, x), std::max(runFrom, x));
+            error -= longest;
+            y += sy;
+            runFrom = x + sx;
+        }
+        x += sx;
     }
 }
 

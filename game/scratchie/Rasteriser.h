@@ -4,7 +4,9 @@
 // last upload. Every texel write is announced through PixelPainted with the coordinates as
 // given, before clamping; the prizes under the foil count their uncovered cells from it.
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +29,15 @@ public:
     // listener may hear them in one call.
     virtual void CheckRow(int _y, int _x0, int _x1) {
         for (int x = _x0; x <= _x1; ++x) CheckPixel(x, _y);
+    }
+    // The writes of a filled triangle, rows _y0.._y1 bottom to top: row y from _spans[y][0] to
+    // _spans[y][1] (none where the second is smaller), cut to the columns _xMin.._xMax. Each
+    // row is CheckRow's; a listener may take them all in one call.
+    virtual void CheckRows(int _y0, int _y1, const std::array<int, 2>* _spans, int _xMin, int _xMax) {
+        for (int y = _y0; y <= _y1; ++y) {
+            const int from = std::max(_spans[y][0], _xMin), to = std::min(_spans[y][1], _xMax);
+            if (from <= to) CheckRow(y, from, to);
+        }
     }
 };
 
@@ -72,10 +83,7 @@ private:
         bool everywhere;
         TexelBox area;
     };
-    static constexpr int kMaxAsked = 16;
-    void Fill(int _y, int _left, int _right, lark::Color32 _c);
-    void Announce(const Listener& _l, int _y, int _left, int _right);
-    void Announce(int _y, int _left, int _right);
+    void Fill(int _y, int _left, int _right, uint32_t _word);
     void Dirty(int _x0, int _y0, int _x1, int _y1);
 
     std::shared_ptr<lark::Texture> texture_;

@@ -1,7 +1,10 @@
 #include "game/scratchie/UI_ScratchieObject.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -60,11 +63,58 @@ bool CoverageGrid::Uncover(int _x, int _y) {
     return true;
 }
 
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "cells are read eight to a word, lowest first");
+static_assert(static_cast<int>(PixelState::Hidden) == 1 && static_cast<int>(PixelState::Revealed) == 2);
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+constexpr uint64_t kHigh = 0x8080808080808080ull;
+
+// The top bit of every byte of _w that holds Hidden.
+uint64_t HiddenBytes(uint64_t _w) {
+    const uint64_t x = _w ^ kOnes;  // zero where Hidden
+    return ~(((x & kLow7) + kLow7) | x) & kHigh;
+}
+
+// Marks the Hidden cells _i0.._i1 of a row Revealed; the number it marked. Words never reach
+// past `_end`.
+int UncoverAll(PixelState* _row, int _i0, int _i1, const PixelState* _end) {
+    int uncovered = 0;
+    int i = _i0;
+    for (; i <= _i1 && _row + i + 8 <= _end; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, _row + i, sizeof w);
+        const int n = std::min(8, _i1 - i + 1);
+        const uint64_t span = n == 8 ? ~0ull : (1ull << (8 * n)) - 1;
+        const uint64_t hidden = HiddenBytes(w) & span;
+        uncovered += static_cast<int>(((hidden >> 7) * kOnes) >> 56);
+        w += hidden >> 7;  // Hidden (1) becomes Revealed (2)
+        std::memcpy(_row + i, &w, sizeof w);
+    }
+    for (; i <= _i1; ++i) {
+        const bool hidden = _row[i] == PixelState::Hidden;
+        uncovered += hidden;
+        _row[i] = hidden ? PixelState::Revealed : _row[i];
+    }
+    return uncovered;
+}
+
+}  // namespace
+
 bool CoverageGrid::UncoverRow(int _y, int _x0, int _x1, int _stopAt) {
     const int j = _y - checkPos.y;
     if (j < 0 || j >= checkRes.y) return false;
     const int i0 = std::max(_x0 - checkPos.x, 0), i1 = std::min(_x1 - checkPos.x, checkRes.x - 1);
     PixelState* row = pixelStates.data() + static_cast<size_t>(j) * checkRes.x;
+    // A row that cannot reach the threshold however many of its cells are hidden is taken
+    // eight cells at a time, without a jump per cell; one that may stops at the very write
+    // that reaches it.
+    if (hiddenPixels - (i1 - i0 + 1) > _stopAt) {
+        hiddenPixels -= UncoverAll(row, i0, i1, pixelStates.data() + pixelStates.size());
+        return false;
+    }
     for (int i = i0; i <= i1; ++i) {
         if (row[i] != PixelState::Hidden) continue;
         row[i] = PixelState::Revealed;
@@ -166,6 +216,21 @@ void UI_ScratchieObject::CheckRow(int _y, int _x0, int _x1) {
         return;
     }
     if (grid.revealAt >= 0 && grid.UncoverRow(_y, _x0, _x1, grid.revealAt)) Reveal();
+}
+
+void UI_ScratchieObject::CheckRows(int _y0, int _y1, const std::array<int, 2>* _spans, int _xMin, int _xMax) {
+    if (IsRevealed) return;
+    if (debug || grid.revealAt < 0) {
+        IPixelListener::CheckRows(_y0, _y1, _spans, _xMin, _xMax);
+        return;
+    }
+    for (int y = _y0; y <= _y1; ++y) {
+        const int from = std::max(_spans[y][0], _xMin), to = std::min(_spans[y][1], _xMax);
+        if (from <= to && grid.UncoverRow(y, from, to, grid.revealAt)) {
+            Reveal();
+            return;
+        }
+    }
 }
 
 void UI_ScratchieObject::Reveal() {

@@ -4,6 +4,7 @@
 // threshold of its visible cells is still hidden it reveals itself (sound, pop, sparkle burst),
 // once, and stays revealed until it goes back to the pool with its card.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -88,6 +89,7 @@ public:
               RewardDefinition _reward, std::shared_ptr<lark::Texture> _sprite);
     void CheckPixel(int _x, int _y) override;
     void CheckRow(int _y, int _x0, int _x1) override;
+    void CheckRows(int _y0, int _y1, const std::array<int, 2>* _spans, int _xMin, int _xMax) override;
     void Reveal();
     // The anchored positions of the prize and its parents up to, not including, the card.
     lark::Vec2 GetRelativeAnchoredPosition(const lark::GameObject* _level) const;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -111,29 +112,88 @@ TEST(PrizeReveal, RevealsWhenATenthIsLeftAndNeverGoesBack) {
 }
 
 // The rasteriser hands a prize whole rows; it stops at the same write a cell-by-cell count
-// does and leaves the same cells hidden.
+// does and leaves the same cells hidden, whether the picture fills its grid or leaves every
+// other cell empty (rows are taken several cells at a time).
 TEST(PrizeReveal, RowsRevealAtTheSameWriteAsSingleTexels) {
-    for (const Vec2 to : {Vec2{18, 12}, Vec2{12, 18}, Vec2{17, 17}}) {
-        CardFixture byRow, byTexel;
-        auto texture = std::make_shared<lark::Texture>(20, 20, Color32{255, 255, 255, 255});
-        Rasteriser r(texture);
-        r.Subscribe(byRow.prize, byRow.prize->grid.Area());
-        float half = 1;
-        for (int pass = 0; pass < 8 && !byRow.prize->IsRevealed; ++pass, half += 1.5f) {
-            struct Relay : IPixelListener {
-                UI_ScratchieObject* to;
-                void CheckPixel(int _x, int _y) override { to->CheckPixel(_x, _y); }
-            } relay;
-            relay.to = byTexel.prize;
-            r.Subscribe(&relay);
-            PaintBand(r, StartEdge({3, 3}, to, half), {3, 3}, to, half, {0, 0, 0, 0});
-            r.Unsubscribe(&relay);
-            EXPECT_EQ(byRow.prize->IsRevealed, byTexel.prize->IsRevealed);
-            EXPECT_EQ(byRow.prize->grid.hiddenPixels, byTexel.prize->grid.hiddenPixels);
-            EXPECT_EQ(byRow.prize->grid.pixelStates, byTexel.prize->grid.pixelStates);
+    const struct {
+        const char* name;
+        bool (*opaque)(int, int);
+    } pictures[] = {{"opaque", [](int, int) { return true; }},
+                    {"checkered", [](int _x, int _y) { return (_x + _y) % 2 == 0; }}};
+    for (const auto& picture : pictures)
+        for (const Vec2 to : {Vec2{18, 12}, Vec2{12, 18}, Vec2{17, 17}}) {
+            CardFixture byRow, byTexel;
+            for (CardFixture* f : {&byRow, &byTexel})
+                f->prize->Init(f->card.GetComponent<ScratchieDefinition>(), {}, {1, RewardType::Coins, 25},
+                               Picture(10, 10, picture.opaque));
+            ASSERT_GT(byRow.prize->grid.totalPixels, 0) << picture.name;
+            auto texture = std::make_shared<lark::Texture>(20, 20, Color32{255, 255, 255, 255});
+            Rasteriser r(texture);
+            r.Subscribe(byRow.prize, byRow.prize->grid.Area());
+            float half = 1;
+            for (int pass = 0; pass < 8 && !byRow.prize->IsRevealed; ++pass, half += 1.5f) {
+                struct Relay : IPixelListener {
+                    UI_ScratchieObject* to;
+                    void CheckPixel(int _x, int _y) override { to->CheckPixel(_x, _y); }
+                } relay;
+                relay.to = byTexel.prize;
+                r.Subscribe(&relay);
+                PaintBand(r, StartEdge({3, 3}, to, half), {3, 3}, to, half, {0, 0, 0, 0});
+                r.Unsubscribe(&relay);
+                EXPECT_EQ(byRow.prize->IsRevealed, byTexel.prize->IsRevealed) << picture.name;
+                EXPECT_EQ(byRow.prize->grid.hiddenPixels, byTexel.prize->grid.hiddenPixels) << picture.name;
+                EXPECT_EQ(byRow.prize->grid.pixelStates, byTexel.prize->grid.pixelStates) << picture.name;
+            }
+            EXPECT_TRUE(byRow.prize->IsRevealed) << picture.name << ": the bands never uncovered the prize";
         }
-        EXPECT_TRUE(byRow.prize->IsRevealed) << "the bands never uncovered the prize";
+}
+
+// The developer view shows the grid in place of the picture: hidden cells red, cells
+// scratched free green, and once the prize reveals (at the same write as without the view)
+// every uncovered cell blue; empty cells stay clear.
+TEST(PrizeReveal, TheDebugViewShowsTheGridAndRevealsAtTheSameWrite) {
+    CardFixture plain, viewed;
+    auto* image = viewed.prizeObject->AddComponent<lark::UIImage>();
+    viewed.prize->image = image;
+    viewed.prize->debug = true;
+    auto checkered = [](int _x, int _y) { return (_x + _y) % 2 == 0; };
+    for (CardFixture* f : {&plain, &viewed})
+        f->prize->Init(f->card.GetComponent<ScratchieDefinition>(), {}, {1, RewardType::Hints, 1},
+                       Picture(10, 10, checkered));
+    UI_ScratchieObject& p = *viewed.prize;
+    ASSERT_TRUE(p.debugTex);
+    EXPECT_EQ(image->texture, p.debugTex);
+    ASSERT_EQ(p.debugTex->Width(), p.grid.checkRes.x);
+    ASSERT_EQ(p.debugTex->Height(), p.grid.checkRes.y);
+    const Color32 red{230, 40, 40, 200}, green{40, 200, 60, 200}, blue{40, 80, 230, 200}, clear{};
+    auto expectColours = [&](const char* _when) {
+        for (int j = 0; j < p.grid.checkRes.y; ++j)
+            for (int i = 0; i < p.grid.checkRes.x; ++i) {
+                const PixelState s = p.grid.At(i, j);
+                const Color32 expected = s == PixelState::Hidden  ? red
+                                         : s == PixelState::Empty ? clear
+                                         : p.IsRevealed           ? blue
+                                                                  : green;
+                EXPECT_EQ(p.debugTex->GetPixel(i, j), expected) << _when << ": cell " << i << "," << j;
+            }
+    };
+    expectColours("before scratching");
+
+    auto texture = std::make_shared<lark::Texture>(20, 20, Color32{255, 255, 255, 255});
+    Rasteriser r(texture);
+    r.Subscribe(plain.prize, plain.prize->grid.Area());
+    r.Subscribe(&p, p.grid.Area());
+    bool sawGreen = false;
+    float half = 1;
+    for (int pass = 0; pass < 8 && !p.IsRevealed; ++pass, half += 1.5f) {
+        PaintBand(r, StartEdge({3, 3}, {17, 17}, half), {3, 3}, {17, 17}, half, {0, 0, 0, 0});
+        EXPECT_EQ(p.IsRevealed, plain.prize->IsRevealed) << "pass " << pass;
+        EXPECT_EQ(p.grid.pixelStates, plain.prize->grid.pixelStates) << "pass " << pass;
+        sawGreen |= !p.IsRevealed && Count(p.grid, PixelState::Revealed) > 0;
+        expectColours(p.IsRevealed ? "revealed" : "scratching");
     }
+    EXPECT_TRUE(sawGreen) << "no pass uncovered cells short of the reveal";
+    EXPECT_TRUE(p.IsRevealed) << "the bands never uncovered the prize";
 }
 
 TEST(PrizeReveal, APrizeWithNothingToSeeIsNeverRevealedByScratching) {
