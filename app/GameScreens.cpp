@@ -245,6 +245,7 @@ lark::GameObject* BuildGameScreens(lark::Scene& scene, const std::string& assetR
     if (Game::Inst) {
         InstallBackKeyRules(*Game::Inst);
         InstallMinigameBackKeys(*Game::Inst);
+        InstallScratchieBackKey(*Game::Inst);
     }
     root->SetActive(true);
     return root;

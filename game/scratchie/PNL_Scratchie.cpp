@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/foundation/EdUtils.h"
+#include "game/foundation/IconFlight.h"
 #include "game/foundation/Pooling.h"
 #include "game/level/LevelHooks.h"
 #include "game/scratchie/ScratchieMask.h"
@@ -23,6 +24,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/hud/PNL_HUD.h"
 #include "game/ui/menus/MenuScreens.h"
+#include "game/ui/widgets/Widgets.h"
 
 namespace Larkmoor {
 
@@ -56,27 +58,6 @@ void ImageRefs(lark::FieldVisitor& _v, const char* _name, std::vector<lark::UIIm
                      [](lark::Component* _c) { return dynamic_cast<lark::UIImage*>(_c) != nullptr; });
     _images.clear();
     for (lark::Component* c : refs) _images.push_back(dynamic_cast<lark::UIImage*>(c));
-}
-
-// The centre of a laid-out rectangle in the top-left frame of another (canvas units).
-lark::Vec2 CentreIn(const lark::GameObject* _object, const lark::GameObject* _frame) {
-    auto* rt = _object ? _object->GetComponent<lark::RectTransform>() : nullptr;
-    auto* frame = _frame ? _frame->GetComponent<lark::RectTransform>() : nullptr;
-    if (!rt) return {0, 0};
-    lark::Vec2 c = rt->rect().center();
-    if (frame) c = c - lark::Vec2{frame->rect().x, frame->rect().y};
-    return c;
-}
-
-// The same from the screen rectangles, for objects under different scales (the card grows on
-// landscape screens; the currency bar does not).
-lark::Vec2 ScreenCentreIn(const lark::GameObject* _object, const lark::GameObject* _frame) {
-    auto* rt = _object ? _object->GetComponent<lark::RectTransform>() : nullptr;
-    auto* frame = _frame ? _frame->GetComponent<lark::RectTransform>() : nullptr;
-    if (!rt || !frame || !rt->laidOut() || !frame->laidOut()) return CentreIn(_object, _frame);
-    const lark::Vec2 c = rt->screenRect().center();
-    const lark::Vec2 scale = frame->screenScale();
-    return {(c.x - frame->screenRect().x) / scale.x, (c.y - frame->screenRect().y) / scale.y};
 }
 
 }  // namespace
@@ -270,6 +251,8 @@ void PNL_Scratchie::Init() {
     if (PNL_HUD::Inst) SetActive(PNL_HUD::Inst->scratchieDisplay, false);
     SetActive(watchAdsButton, false);
     SetActive(nextButton, false);
+    // The card is no level: no level colours at the screen's edges (the next level puts its own back).
+    if (ViewportBars::Inst) ViewportBars::Inst->UpdateBarColors(lark::Color{0, 0, 0, 0});
     if (CurrentScratchie && CurrentScratchie->InUse) CurrentScratchie->Recycle();
     CurrentScratchie = nullptr;
     if (scratchieDefinitions.empty()) {
@@ -369,41 +352,32 @@ void PNL_Scratchie::CoinFlyout(RewardDefinition _reward, lark::GameObject* _orig
     lark::GameObject* layer = bar->flyoutContainer;
     const auto* layerRt = layer->GetComponent<lark::RectTransform>();
     const lark::Vec2 origin = ScreenCentreIn(_origin, layer);
-    const float stray = lark::Random::Global().Range(flyoutMinStrayY, flyoutMaxStrayY);
     const float middle = layerRt ? layerRt->rect().height * 0.5f : 0;
-    // Away from the bar first: down from the upper half, up from the lower.
-    const float strayY = origin.y < middle ? stray : -stray;
-    const lark::Vec2 target =
-        ScreenCentreIn(_reward.type == RewardType::Hints ? bar->hintIcon : bar->coinIcon, layer);
-    PooledObject* icon = Pooling::Spawn(prefab, layer);
-    if (!icon) return;
-    icon->gameObject()->SetActive(true);
-    flyoutInstances.push_back(icon);
-    auto* iconRt = icon->GetComponent<lark::RectTransform>();
-    if (iconRt) iconRt->anchoredPosition = origin;
+    IconFlight flight{
+        prefab,
+        layer,
+        origin,
+        ScreenCentreIn(_reward.type == RewardType::Hints ? bar->hintIcon : bar->coinIcon, layer),
+        flyoutMinStrayY,
+        flyoutMaxStrayY,
+        flyoutFlyDuration};
+    // Away from the bar first: down from the upper half, up from the lower. The prize's marker
+    // is followed while the icon leaves it.
+    flight.strayAxis = {0, origin.y < middle ? 1.0f : -1.0f};
+    flight.movingOrigin = [_origin, layer] { return ScreenCentreIn(_origin, layer); };
     const int perCoins = flyoutPerCoins;
     const RewardType kind = _reward.type;
-    icon->StartRoutine(EdUtils::TimerLoop(
-        flyoutFlyDuration,
-        [iconRt, _origin, layer, strayY, target](float _t) {
-            if (!iconRt) return;
-            const lark::Vec2 from = ScreenCentreIn(_origin, layer);
-            const lark::Vec2 strayed{from.x, from.y + strayY};
-            const lark::Vec2 a = lark::Vec2::Lerp(from, strayed, _t);
-            const lark::Vec2 b = lark::Vec2::Lerp(strayed, target, _t);
-            iconRt->anchoredPosition = lark::Vec2::Lerp(a, b, _t);
-        },
-        [icon, kind, perCoins]() {
-            if (Game* game = Game::Inst) {
-                if (kind == RewardType::Hints)
-                    game->SetHintsAvailable(game->HintsAvailable() + 1);
-                else
-                    game->SetTotalCoins(game->TotalCoins() + perCoins);
-            }
-            Play("UI_Coin_CountUp");
-            if (PNL_Scratchie* self = Inst) std::erase(self->flyoutInstances, icon);
-            icon->Recycle();
-        }));
+    PooledObject* icon = FlyIcon(flight, [kind, perCoins](PooledObject* _icon) {
+        if (Game* game = Game::Inst) {
+            if (kind == RewardType::Hints)
+                game->SetHintsAvailable(game->HintsAvailable() + 1);
+            else
+                game->SetTotalCoins(game->TotalCoins() + perCoins);
+        }
+        Play("UI_Coin_CountUp");
+        if (PNL_Scratchie* self = Inst) std::erase(self->flyoutInstances, _icon);
+    });
+    if (icon && icon->InUse) flyoutInstances.push_back(icon);
 }
 
 void PNL_Scratchie::StartComplete() {
@@ -481,6 +455,24 @@ lark::Routine PNL_Scratchie::AdPayoutCr(bool _allFound) {
         EdUtils::WaitForConditionForDuration([] { return !Inst || Inst->flyoutInstances.empty(); }, 1.0f);
     co_await settle;
     BtnNextLevel();
+}
+
+void PNL_Scratchie::BtnBack() {
+    if (!CurrentScratchie) return;
+    switch (phase) {
+        case Phase::Idle:
+        case Phase::Revealing:
+            return;
+        case Phase::Waiting:
+        case Phase::Scratching:
+            if (mask && !mask->Completed) mask->Complete();
+            return;
+        case Phase::Payout:
+        case Phase::Offer:
+        case Phase::AdPayout:
+            BtnNextLevel();
+            return;
+    }
 }
 
 void PNL_Scratchie::BtnNextLevel() {

@@ -147,6 +147,10 @@ public:
     void Init();
     void BtnNextLevel();
     void BtnWatchAd();
+    // The device's back key: ends the scratching as the timer would (what was found still
+    // pays); once the foil has gone it leaves as the next button does. While the foil fades
+    // it waits.
+    void BtnBack();
     void AddRewardToTotal(const RewardDefinition& _reward);
     UI_ScratchieReward* SpawnMarker(ScratchieObjectSpawner* _spawner);
     lark::Routine DoFlyouts(RewardDefinition _reward, lark::GameObject* _origin);

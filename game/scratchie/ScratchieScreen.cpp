@@ -1,5 +1,6 @@
 #include "game/scratchie/ScratchieScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/Game.h"
 #include "game/foundation/Pooling.h"
 #include "game/rewards/PNL_EOR.h"
 #include "game/scratchie/PNL_Scratchie.h"
@@ -450,6 +452,18 @@ PNL_Scratchie* BuildScratchie(lark::Scene& _scene, GameObject* _canvas) {
     };
     lark::Report::SetSection("scratchie", ScratchieSection);
     return screen;
+}
+
+void InstallScratchieBackKey(Game& _game) {
+    auto at = std::find_if(_game.backKeyRules.begin(), _game.backKeyRules.end(),
+                           [](const BackKeyRule& _r) { return _r.name == "Level"; });
+    _game.backKeyRules.insert(at, {"Scratchie",
+                                   [] {
+                                       const PanelManager* m = PanelManager::Instance;
+                                       return PNL_Scratchie::Inst && m && m->GetPanel(PanelID::Scratchie) &&
+                                              m->IsScreenEnabled(PanelID::Scratchie);
+                                   },
+                                   [] { PNL_Scratchie::Inst->BtnBack(); }});
 }
 
 }  // namespace Larkmoor

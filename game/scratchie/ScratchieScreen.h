@@ -12,8 +12,11 @@ class Scene;
 
 namespace Larkmoor {
 
+class Game;
 class PNL_Scratchie;
 
 PNL_Scratchie* BuildScratchie(lark::Scene& _scene, lark::GameObject* _canvas);
+// The device's back key on the scratch screen, ahead of the level's rule.
+void InstallScratchieBackKey(Game& _game);
 
 }  // namespace Larkmoor

@@ -179,6 +179,54 @@ TEST(ScratchiePlay, TheAdvertDoublesACardFoundInFull) {
     EXPECT_EQ(r["core"]["hints"], hints + 2 * all.hints);
 }
 
+// The device's back key on the card: before the first scratch or during the scratching it
+// ends the scratching as the timer would, with what was found so far; at the offer it leaves as
+// the next button does, without the advert, and what was found is paid.
+struct BackKeyCase {
+    const char* name;
+    std::vector<int> scratched;  // prizes scratched before the key
+};
+
+class ScratchieBackKey : public ::testing::TestWithParam<BackKeyCase> {};
+
+TEST_P(ScratchieBackKey, EndsTheScratchingThenLeavesWithWhatWasFound) {
+    const BackKeyCase& c = GetParam();
+    Session s(std::string("scratchie_back_") + c.name, "--screen Scratchie");
+    json r = s.Run(30);
+    ASSERT_EQ(r["scratchie"]["prizes"].size(), 4u);
+    const int coins = r["core"]["coins"].get<int>(), hints = r["core"]["hints"].get<int>();
+    if (!c.scratched.empty()) r = s.Run(ScratchPrizes(s, r, c.scratched) + 10);
+    const std::string found = std::to_string(c.scratched.size()) + "/4";
+    ASSERT_EQ(r["scratchie"]["found"], found);
+    ASSERT_FALSE(r["scratchie"]["foilCompleted"].get<bool>()) << "the card was over before the key";
+    const float timeLeft = r["scratchie"]["timeLeft"].get<float>();
+    const Totals paid = Rewards(r, true);
+
+    s.BackKey();
+    r = s.Run(s.frames() + 5);
+    EXPECT_TRUE(Showing(r, "Scratchie")) << r["round"]["screens"].dump();
+    EXPECT_TRUE(r["scratchie"]["foilCompleted"].get<bool>()) << "the key did not end the scratching";
+    EXPECT_EQ(r["scratchie"]["found"], found);
+    EXPECT_FLOAT_EQ(r["scratchie"]["timeLeft"].get<float>(), timeLeft) << "the timer ran on";
+
+    r = s.Run(s.frames() + 420);
+    ASSERT_EQ(r["scratchie"]["phase"], "Offer") << r["scratchie"].dump();
+    EXPECT_TRUE(r["scratchie"]["offer"]["unlockAll"].get<bool>());
+    s.BackKey();
+    r = s.Run(s.frames() + 60);
+    EXPECT_TRUE(Showing(r, "HUD")) << r["round"]["screens"].dump();
+    EXPECT_FALSE(Showing(r, "Scratchie"));
+    EXPECT_EQ(r["scratchie"]["phase"], "Idle");
+    EXPECT_EQ(Event(r, "ScratchieRewardAll"), 0) << "the key watched the advert";
+    EXPECT_EQ(r["core"]["coins"], coins + paid.coins);
+    EXPECT_EQ(r["core"]["hints"], hints + paid.hints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, ScratchieBackKey,
+                         ::testing::Values(BackKeyCase{"BeforeTheFirstScratch", {}},
+                                           BackKeyCase{"WhileScratching", {0, 1}}),
+                         [](const auto& _info) { return std::string(_info.param.name); });
+
 // The ticket belongs to the level it was found in: leaving for the hub and starting the next
 // level from there clears it, and that level's end leads on without a card.
 TEST(ScratchiePlay, ADifferentLevelStartedMeanwhileClearsTheTicket) {

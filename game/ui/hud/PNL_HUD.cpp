@@ -6,7 +6,6 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/render/SceneRenderers.h"
 #include "engine/scene/Scene.h"
@@ -17,7 +16,7 @@
 #include "game/drawing/DrawingManager.h"
 #include "game/drawing/Pencil.h"
 #include "game/foundation/EdUtils.h"
-#include "game/foundation/Pooling.h"
+#include "game/foundation/IconFlight.h"
 #include "game/level/LevelSegment.h"
 #include "game/level/Player.h"
 #include "game/services/AnalyticsManager.h"
@@ -401,31 +400,16 @@ void PNL_HUD::ScratchieFlyout(lark::Vec3 _origin) {
         const lark::Rect& sr = layerRt->screenRect();
         origin = {(screen.x - sr.x) / scale.x, (screen.y - sr.y) / scale.y};
     }
-    const lark::Vec2 strayed =
-        origin + lark::Vec2{lark::Random::Global().Range(flyoutMinStrayX, flyoutMaxStrayX), 0};
     lark::Vec2 target = origin;
     if (auto* rt = scratchieDisplay->GetComponent<lark::RectTransform>(); rt && layerRt && rt->laidOut())
-        target = rt->rect().center() - lark::Vec2{layerRt->rect().x, layerRt->rect().y};
-
-    PooledObject* icon = Pooling::Spawn(scratchieFlyoutPrefab, flyoutLayer);
-    if (!icon) return;
-    icon->gameObject()->SetActive(true);
-    auto* iconRt = icon->GetComponent<lark::RectTransform>();
-    if (iconRt) iconRt->anchoredPosition = origin;
+        target = CentreIn(scratchieDisplay, flyoutLayer);
     lark::GameObject* display = scratchieDisplay;
-    icon->StartRoutine(EdUtils::TimerLoop(
-        flyoutFlyDuration,
-        [iconRt, origin, strayed, target](float t) {
-            if (!iconRt) return;
-            const lark::Vec2 a = lark::Vec2::Lerp(origin, strayed, t);
-            const lark::Vec2 b = lark::Vec2::Lerp(strayed, target, t);
-            iconRt->anchoredPosition = lark::Vec2::Lerp(a, b, t);
-        },
-        [icon, display]() {
-            PlayAudio("UI_Coin_CountUp");
-            icon->Recycle();
-            display->SetActive(true);
-        }));
+    FlyIcon({scratchieFlyoutPrefab, flyoutLayer, origin, target, flyoutMinStrayX, flyoutMaxStrayX,
+             flyoutFlyDuration},
+            [display](PooledObject* _icon) {
+                if (_icon) PlayAudio("UI_Coin_CountUp");
+                display->SetActive(true);
+            });
 }
 
 }  // namespace Larkmoor
