@@ -115,9 +115,11 @@ void Rasteriser::ScanLine(lark::Vec2Int _p1, lark::Vec2Int _p2) {
     // diagonal steps. Flat: every step moves x, and a row's extent is the run of steps in it.
     int error = shortest / 2;
     int x = _p1.x, y = _p1.y;
-    auto widen = [this](int _y, int _from, int _to) {
-        if (static_cast<unsigned>(_y) >= static_cast<unsigned>(height_)) return;
-        auto& row = contourX[static_cast<size_t>(_y)];
+    const unsigned rows = static_cast<unsigned>(height_);
+    std::array<int, 2>* const contour = contourX.data();
+    auto widen = [rows, contour](int _y, int _from, int _to) {
+        if (static_cast<unsigned>(_y) >= rows) return;
+        auto& row = contour[_y];
         row[0] = std::min(row[0], _from);
         row[1] = std::max(row[1], _to);
     };

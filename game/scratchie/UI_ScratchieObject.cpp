@@ -103,22 +103,38 @@ int UncoverAll(PixelState* _row, int _i0, int _i1, const PixelState* _end) {
 
 }  // namespace
 
+bool CoverageGrid::UncoverCells(PixelState* _row, int _i0, int _i1, int _stopAt) {
+    // A row that cannot reach the threshold however many of its cells are hidden is taken
+    // eight cells at a time, without a jump per cell; one that may stops at the very write
+    // that reaches it.
+    if (hiddenPixels - (_i1 - _i0 + 1) > _stopAt) {
+        hiddenPixels -= UncoverAll(_row, _i0, _i1, pixelStates.data() + pixelStates.size());
+        return false;
+    }
+    for (int i = _i0; i <= _i1; ++i) {
+        if (_row[i] != PixelState::Hidden) continue;
+        _row[i] = PixelState::Revealed;
+        if (--hiddenPixels <= _stopAt) return true;
+    }
+    return false;
+}
+
 bool CoverageGrid::UncoverRow(int _y, int _x0, int _x1, int _stopAt) {
     const int j = _y - checkPos.y;
     if (j < 0 || j >= checkRes.y) return false;
     const int i0 = std::max(_x0 - checkPos.x, 0), i1 = std::min(_x1 - checkPos.x, checkRes.x - 1);
-    PixelState* row = pixelStates.data() + static_cast<size_t>(j) * checkRes.x;
-    // A row that cannot reach the threshold however many of its cells are hidden is taken
-    // eight cells at a time, without a jump per cell; one that may stops at the very write
-    // that reaches it.
-    if (hiddenPixels - (i1 - i0 + 1) > _stopAt) {
-        hiddenPixels -= UncoverAll(row, i0, i1, pixelStates.data() + pixelStates.size());
-        return false;
-    }
-    for (int i = i0; i <= i1; ++i) {
-        if (row[i] != PixelState::Hidden) continue;
-        row[i] = PixelState::Revealed;
-        if (--hiddenPixels <= _stopAt) return true;
+    return i0 <= i1 &&
+           UncoverCells(pixelStates.data() + static_cast<size_t>(j) * checkRes.x, i0, i1, _stopAt);
+}
+
+bool CoverageGrid::UncoverRows(int _y0, int _y1, const std::array<int, 2>* _spans, int _stopAt) {
+    const int j0 = std::max(_y0 - checkPos.y, 0), j1 = std::min(_y1 - checkPos.y, checkRes.y - 1);
+    for (int j = j0; j <= j1; ++j) {
+        const std::array<int, 2>& span = _spans[j + checkPos.y];
+        const int i0 = std::max(span[0] - checkPos.x, 0), i1 = std::min(span[1] - checkPos.x, checkRes.x - 1);
+        if (i0 <= i1 &&
+            UncoverCells(pixelStates.data() + static_cast<size_t>(j) * checkRes.x, i0, i1, _stopAt))
+            return true;
     }
     return false;
 }
@@ -220,17 +236,14 @@ void UI_ScratchieObject::CheckRow(int _y, int _x0, int _x1) {
 
 void UI_ScratchieObject::CheckRows(int _y0, int _y1, const std::array<int, 2>* _spans, int _xMin, int _xMax) {
     if (IsRevealed) return;
-    if (debug || grid.revealAt < 0) {
+    // Cell by cell where the developer view paints them. The grid is the prize's area, so the
+    // columns it cuts the rows to are its own.
+    if (debug || grid.revealAt < 0 || _xMin > grid.checkPos.x ||
+        _xMax < grid.checkPos.x + grid.checkRes.x - 1) {
         IPixelListener::CheckRows(_y0, _y1, _spans, _xMin, _xMax);
         return;
     }
-    for (int y = _y0; y <= _y1; ++y) {
-        const int from = std::max(_spans[y][0], _xMin), to = std::min(_spans[y][1], _xMax);
-        if (from <= to && grid.UncoverRow(y, from, to, grid.revealAt)) {
-            Reveal();
-            return;
-        }
-    }
+    if (grid.UncoverRows(_y0, _y1, _spans, grid.revealAt)) Reveal();
 }
 
 void UI_ScratchieObject::Reveal() {

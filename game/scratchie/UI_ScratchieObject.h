@@ -55,6 +55,9 @@ struct CoverageGrid {
     // The same for the texels _x0.._x1 of a row, left to right, stopping once no more than
     // `_stopAt` cells are hidden; true when it stopped there.
     bool UncoverRow(int _y, int _x0, int _x1, int _stopAt);
+    // The same for the rows _y0.._y1 of a filled triangle, row y from _spans[y][0] to
+    // _spans[y][1], bottom to top.
+    bool UncoverRows(int _y0, int _y1, const std::array<int, 2>* _spans, int _stopAt);
     // The most hidden cells at which the prize counts as uncovered (-1 for a prize with none).
     int RevealAt(float _revealThreshold) const;
     // Whether at most that share of the visible cells is hidden (never for a prize with none).
@@ -62,6 +65,8 @@ struct CoverageGrid {
         return totalPixels > 0 &&
                static_cast<float>(hiddenPixels) / static_cast<float>(totalPixels) <= _revealThreshold;
     }
+    // Cells _i0.._i1 of a row, as UncoverRow.
+    bool UncoverCells(PixelState* _row, int _i0, int _i1, int _stopAt);
     TexelBox Area() const {
         return {checkPos.x, checkPos.y, checkPos.x + checkRes.x - 1, checkPos.y + checkRes.y - 1};
     }
