@@ -3,14 +3,19 @@
 // uncovers prizes that pay exactly what they show into the saved coins and hints, a prize left
 // under the foil is shown missed when the time is up, the advert offer doubles everything or
 // collects the missed ones, and the game goes on with the next level. A different level
-// started meanwhile clears a collected ticket.
+// started meanwhile clears a collected ticket. Most tickets lie on the character's way; a few hang
+// over the hint's line, for a line of the player's own to reach.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/app/AppRunner.h"
+#include "tests/app/PointerScript.h"
 
 namespace larkmoor_test {
 namespace {
@@ -225,6 +230,64 @@ TEST_P(ScratchieBackKey, EndsTheScratchingThenLeavesWithWhatWasFound) {
 INSTANTIATE_TEST_SUITE_P(Phases, ScratchieBackKey,
                          ::testing::Values(BackKeyCase{"BeforeTheFirstScratch", {}},
                                            BackKeyCase{"WhileScratching", {0, 1}}),
+                         [](const auto& _info) { return std::string(_info.param.name); });
+
+// Where the tickets lie. Most are on the character's way and come free; a few hang over the
+// line the hint draws, so the hint wins the level without them and a line of the player's own,
+// bent up under the ticket, collects it on the way. Every level built carries its ticket here
+// (the remote setting of one level between tickets).
+struct TicketCase {
+    const char* name;
+    const char* level;
+    std::vector<WorldPoint> line;  // none: the level's hint
+    bool collected;
+};
+
+void PrintTo(const TicketCase& _c, std::ostream* _os) {
+    *_os << _c.name;
+}
+
+class TicketPlacement : public ::testing::TestWithParam<TicketCase> {};
+
+TEST_P(TicketPlacement, TheLevelIsWonWithTheTicketOnlyWhereItsLineGoes) {
+    const TicketCase& c = GetParam();
+    const std::filesystem::path dir = FreshDir(std::string("ticket_") + c.name);
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "remote_settings.json") << R"({"ScratchieLevelFrequency": 1})";
+    std::string script;
+    if (!c.line.empty()) {
+        PointerScript own;
+        own.Drag(100, c.line);
+        script = own.Text();
+    } else if (std::string(c.level) == "0:0:3") {
+        script = "310 down 0 158 735\n312 up 0 158 735\n";  // the eraser tutorial waits for the button
+    }
+    std::ofstream(dir / "script.txt") << script;
+    const AppRun run =
+        RunApp("--headless --level " + std::string(c.level) + " --frames 900 --input " +
+               Quote((dir / "script.txt").string()) + " --data-dir " + Quote((dir / "data").string()) +
+               " --report " + Quote((dir / "report.json").string()) + (c.line.empty() ? " --draw-hint" : ""));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json r = ReadJson(dir / "report.json");
+    ASSERT_EQ(Event(r, "ScratchieSpawned:"), 1) << "the level showed no ticket";
+    ExpectLevelEndedAs(r["level"], "");
+    EXPECT_EQ(r["round"]["scratchieTicketCollected"].get<bool>(), c.collected)
+        << (c.collected ? "the line passed the ticket by" : "the hint's line collected the ticket");
+}
+
+// Two ledges with a ramp down to the flag: the ticket hangs over the hint's straight ramp, and a
+// ramp that runs flatter first and steeper after reaches it.
+const std::vector<WorldPoint> kHighRamp{{-1.56f, 1.255f}, {-0.3f, 1.0f}, {1.75f, -1.165f}, {2.1f, -1.24f}};
+const std::vector<WorldPoint> kHigherRamp{{-1.56f, 1.355f}, {-0.5f, 1.1f}, {1.55f, -1.165f}, {1.9f, -1.24f}};
+
+const TicketCase kTickets[] = {
+    {"OnTheWay_0_0_3", "0:0:3", {}, true},     {"OnTheWay_0_0_4", "0:0:4", {}, true},
+    {"OnTheWay_1_0_1", "1:0:1", {}, true},     {"OnTheWay_1_1_0", "1:1:0", {}, true},
+    {"OnTheWay_1_2_1", "1:2:1", {}, true},     {"OnTheWay_1_3_0", "1:3:0", {}, true},
+    {"OverTheHint_0_1_0", "0:1:0", {}, false}, {"OwnLine_0_1_0", "0:1:0", kHighRamp, true},
+    {"OverTheHint_0_1_5", "0:1:5", {}, false}, {"OwnLine_0_1_5", "0:1:5", kHigherRamp, true},
+};
+INSTANTIATE_TEST_SUITE_P(Shipped, TicketPlacement, ::testing::ValuesIn(kTickets),
                          [](const auto& _info) { return std::string(_info.param.name); });
 
 // The ticket belongs to the level it was found in: leaving for the hub and starting the next
