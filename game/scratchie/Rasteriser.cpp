@@ -48,8 +48,8 @@ void Rasteriser::SetPixel(int _x, int _y, lark::Color32 _c) {
 }
 
 // The row's writes left..right as SetPixel makes them one by one: the clamped texels all take
-// the colour, and each write is announced with its own x. The colour goes in as one word per
-// texel (a store the compiler widens), not rebuilt byte by byte for every row.
+// the colour (the writes are announced with their own x afterwards). The colour goes in as one
+// word per texel (a store the compiler widens), not rebuilt byte by byte for every row.
 void Rasteriser::Fill(int _y, int _left, int _right, uint32_t _word) {
     const int cl = std::clamp(_left, 0, width_ - 1), cr = std::clamp(_right, 0, width_ - 1);
     lark::Color32* row = Pixels.data() + static_cast<size_t>(_y) * width_;
@@ -110,9 +110,9 @@ void Rasteriser::ScanLine(lark::Vec2Int _p1, lark::Vec2Int _p2) {
         }
         return;
     }
-    // The same walk in two shapes, without jumps on the way the line steps (as good as random,
-    // so a mispredicted jump per texel). Steep: every step is a row, and x moves on the
-    // diagonal steps. Flat: every step moves x, and a row's extent is the run of steps in it.
+    // The same walk in two shapes. Steep: every step is a row, and x moves on the diagonal
+    // steps, chosen without a jump (which way it goes is as good as random). Flat: every step
+    // moves x, and a row is widened once, by the run of steps in it.
     int error = shortest / 2;
     int x = _p1.x, y = _p1.y;
     const unsigned rows = static_cast<unsigned>(height_);
