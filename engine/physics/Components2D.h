@@ -109,6 +109,7 @@ private:
         bool moveQueued = false, rotateQueued = false;
         Vec2 moveTarget{};
         float rotateTarget = 0;
+        uint64_t syncedAt = 0;  // transform stamp when the body last matched the object
     };
     RunState<State> state_;
 };
@@ -158,6 +159,7 @@ private:
         BodyId ownStatic;  // when no Rigidbody2D is above it
         ShapePose pose;
         int layer = 0;
+        uint64_t posedAt = 0;    // transform stamp when the pose (and own static body) last matched
         mutable ShapeDef shape;  // reused for every rebuild of the shape
     };
     RunState<State> state_;

@@ -240,34 +240,45 @@ ShapeDef ShapeDef::Chain(std::vector<Vec2> points, bool loop) {
     return s;
 }
 
-ColliderId PhysicsWorld::CreateCollider(BodyId body, const ColliderDef& def, const ShapeDef& shape,
-                                        const ShapePose& pose) {
-    Impl& m = *impl_;
-    Impl::BodyRec* br = m.Body(body);
+template <class Shape>
+ColliderId PhysicsWorld::Impl::NewCollider(BodyId body, const ColliderDef& def, Shape&& shape,
+                                           const ShapePose& pose) {
+    BodyRec* br = Body(body);
     if (!br) {
         Log::Warning("Physics: collider on a missing body");
         return {};
     }
     uint32_t index;
-    if (m.freeColliders.empty()) {
-        index = static_cast<uint32_t>(m.colliders.size());
-        m.colliders.emplace_back();
+    if (freeColliders.empty()) {
+        index = static_cast<uint32_t>(colliders.size());
+        colliders.emplace_back();
     } else {
-        index = m.freeColliders.back();
-        m.freeColliders.pop_back();
+        index = freeColliders.back();
+        freeColliders.pop_back();
     }
-    Impl::ColliderRec& c = m.colliders[index];
+    ColliderRec& c = colliders[index];
     c.alive = true;
-    c.serial = m.nextSerial++;
+    c.serial = nextSerial++;
     c.body = body.index;
     c.def = def;
     c.def.layer = std::clamp(def.layer, 0, kLayerCount - 1);
-    c.shape = shape;
+    // A copy lands in the recycled record's room; a moved shape brings its own.
+    c.shape = std::forward<Shape>(shape);
     c.pose = pose;
     br->colliders.push_back(index);
-    m.BuildPieces(c);
-    m.CreateFixtures(index);
+    BuildPieces(c);
+    CreateFixtures(index);
     return {index, c.generation};
+}
+
+ColliderId PhysicsWorld::CreateCollider(BodyId body, const ColliderDef& def, const ShapeDef& shape,
+                                        const ShapePose& pose) {
+    return impl_->NewCollider(body, def, shape, pose);
+}
+
+ColliderId PhysicsWorld::CreateCollider(BodyId body, const ColliderDef& def, ShapeDef&& shape,
+                                        const ShapePose& pose) {
+    return impl_->NewCollider(body, def, std::move(shape), pose);
 }
 
 void PhysicsWorld::DestroyCollider(ColliderId id) {

@@ -64,20 +64,22 @@ RayHit PhysicsWorld::Impl::MakeHit(const b2Fixture* f, Vec2 point, Vec2 normal, 
 
 // Box2D ray casts polygons at their core and miss the skin they collide with. Walk the
 // broadphase ourselves and cast polygons as the rounded shapes they really are.
-template <typename F>
-void PhysicsWorld::Impl::Ray(Vec2 origin, Vec2 dir, float distance, F&& fn) const {
+template <typename A, typename F>
+void PhysicsWorld::Impl::Ray(Vec2 origin, Vec2 dir, float distance, A&& accept, F&& fn) const {
     const b2BroadPhase& bp = world->GetContactManager().m_broadPhase;
     struct Cb {
         const b2BroadPhase* bp;
-        F* fn;
+        std::remove_reference_t<A>* accept;
+        std::remove_reference_t<F>* fn;
         float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
             auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
+            if (!(*accept)(proxy->fixture)) return input.maxFraction;
             b2RayCastOutput out;
             if (!RayFixture(proxy->fixture, proxy->childIndex, input, out)) return input.maxFraction;
             b2Vec2 point = (1.0f - out.fraction) * input.p1 + out.fraction * input.p2;
             return (*fn)(proxy->fixture, point, out.normal, out.fraction);
         }
-    } cb{&bp, &fn};
+    } cb{&bp, &accept, &fn};
     b2RayCastInput in;
     in.p1 = B(origin);
     in.p2 = B(origin + dir * distance);
@@ -199,17 +201,27 @@ int PhysicsWorld::Impl::OverlapShape(const b2Shape& shape, const b2Transform& xf
 
 std::optional<RayHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask,
                                             bool hitTriggers) const {
+    return Raycast(origin, direction, distance, mask, hitTriggers, RayFilter{});
+}
+
+std::optional<RayHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask,
+                                            bool hitTriggers, RayFilter filter) const {
     const Impl& m = *impl_;
     Vec2 d = direction.Normalized();
     if (d == Vec2{} || !(distance > 0)) return std::nullopt;
     distance = std::min(distance, kMaxCastDistance);
     m.CollectStartInside(origin, mask, hitTriggers);
     std::optional<RayHit> best;
-    m.Ray(origin, d, distance, [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) -> float {
-        if (!m.Accepts(f, mask, hitTriggers) || m.StartedInside(f)) return -1.0f;
-        best = m.MakeHit(f, L(p), L(n), fraction * distance, fraction);
-        return fraction;
-    });
+    // Each hit kept clips the ray, so only what lies nearer is looked at from then on.
+    m.Ray(
+        origin, d, distance,
+        [&](const b2Fixture* f) { return m.Accepts(f, mask, hitTriggers) && !m.StartedInside(f); },
+        [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) -> float {
+            RayHit hit = m.MakeHit(f, L(p), L(n), fraction * distance, fraction);
+            if (filter.keep && !filter.keep(filter.context, hit)) return -1.0f;
+            best = hit;
+            return fraction;
+        });
     return best;
 }
 
@@ -221,18 +233,19 @@ int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32
     if (d == Vec2{} || !(distance > 0)) return 0;
     distance = std::min(distance, kMaxCastDistance);
     m.CollectStartInside(origin, mask, hitTriggers);
-    m.Ray(origin, d, distance, [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) -> float {
-        if (!m.Accepts(f, mask, hitTriggers) || m.StartedInside(f)) return -1.0f;
-        RayHit h = m.MakeHit(f, L(p), L(n), fraction * distance, fraction);
-        // A collider made of several pieces is reported once, at its nearest piece.
-        auto same =
-            std::find_if(out.begin(), out.end(), [&](const RayHit& o) { return o.collider == h.collider; });
-        if (same == out.end())
-            out.push_back(h);
-        else if (h.distance < same->distance)
-            *same = h;
-        return 1.0f;
-    });
+    auto accept = [&](const b2Fixture* f) { return m.Accepts(f, mask, hitTriggers) && !m.StartedInside(f); };
+    m.Ray(origin, d, distance, accept,
+          [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) -> float {
+              RayHit h = m.MakeHit(f, L(p), L(n), fraction * distance, fraction);
+              // A collider made of several pieces is reported once, at its nearest piece.
+              auto same = std::find_if(out.begin(), out.end(),
+                                       [&](const RayHit& o) { return o.collider == h.collider; });
+              if (same == out.end())
+                  out.push_back(h);
+              else if (h.distance < same->distance)
+                  *same = h;
+              return 1.0f;
+          });
     std::sort(out.begin(), out.end(),
               [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
     return static_cast<int>(out.size());

@@ -173,30 +173,37 @@ void PhysicsSystem::Step(float dt) {
 }
 
 void PhysicsSystem::PushTransforms(float dt) {
+    // Only objects whose transform (or a parent's) changed since they were last in step with
+    // their body are looked at again.
+    const uint64_t now = Transform::Now();
     for (Rigidbody2D* rb : bodies_) {
         Rigidbody2D::State& st = rb->state_;
         if (!st.body || !rb->gameObject()->activeInHierarchy()) continue;
         const Transform& t = rb->transform();
-        Vec2 p = t.position().xy();
-        float r = t.rotation();
-        // Game code moved the object: the body follows (a teleport).
-        if ((p - st.syncedPosition).SqrLength() > 1e-10f || std::abs(r - st.syncedRotation) > 1e-4f) {
-            world_.SetTransform(st.body, p, r * kDeg2Rad);
-            world_.SetAwake(st.body, true);
-            st.syncedPosition = p;
-            st.syncedRotation = r;
+        if (t.ChangedSince(st.syncedAt)) {
+            Vec2 p = t.position().xy();
+            float r = t.rotation();
+            // Game code moved the object: the body follows (a teleport).
+            if ((p - st.syncedPosition).SqrLength() > 1e-10f || std::abs(r - st.syncedRotation) > 1e-4f) {
+                world_.SetTransform(st.body, p, r * kDeg2Rad);
+                world_.SetAwake(st.body, true);
+                st.syncedPosition = p;
+                st.syncedRotation = r;
+            }
+            st.syncedAt = now;
         }
+        if (!st.moveQueued && !st.rotateQueued) continue;
         bool kinematic = world_.GetBodyType(st.body) == BodyType::Kinematic;
         if (st.moveQueued) {
             if (kinematic && dt > 0) {
-                world_.SetLinearVelocity(st.body, (st.moveTarget - p) / dt);
+                world_.SetLinearVelocity(st.body, (st.moveTarget - t.position().xy()) / dt);
             } else {
                 world_.SetPosition(st.body, st.moveTarget);
                 st.moveQueued = false;
             }
         }
         if (st.rotateQueued) {
-            float delta = st.rotateTarget - r;
+            float delta = st.rotateTarget - t.rotation();
             if (kinematic && dt > 0) {
                 world_.SetAngularVelocity(st.body, delta * kDeg2Rad / dt);
             } else {
@@ -213,6 +220,8 @@ void PhysicsSystem::PushTransforms(float dt) {
             world_.SetLayer(st.id, std::clamp(go->layer, 0, kLayerCount - 1));
             st.layer = go->layer;
         }
+        // The body it hangs on is the object itself or a parent: its moves are seen here too.
+        if (!go->transform().ChangedSince(st.posedAt)) continue;
         if (st.ownStatic) {
             Vec2 p = go->transform().position().xy();
             float r = go->transform().rotation() * kDeg2Rad;
@@ -226,6 +235,7 @@ void PhysicsSystem::PushTransforms(float dt) {
             world_.SetPose(st.id, pose);
             st.pose = pose;
         }
+        st.posedAt = now;
     }
 }
 
@@ -257,16 +267,27 @@ void PhysicsSystem::PullTransforms() {
         // Read back, so rounding through parent transforms does not look like a move.
         st.syncedPosition = t.position().xy();
         st.syncedRotation = t.rotation();
+        st.syncedAt = Transform::Now();
     }
 }
 
 void PhysicsSystem::Deliver(Collider2D* self, Collider2D* other, const ContactEvent& e, bool selfIsA) {
+    // Only the components whose type has this callback hear it.
+    const unsigned wanted = e.isTrigger ? (e.phase == ContactPhase::Enter  ? Component::kTriggerEnter
+                                           : e.phase == ContactPhase::Stay ? Component::kTriggerStay
+                                                                           : Component::kTriggerExit)
+                                        : (e.phase == ContactPhase::Enter  ? Component::kCollisionEnter
+                                           : e.phase == ContactPhase::Stay ? Component::kCollisionStay
+                                                                           : Component::kCollisionExit);
     receivers_.clear();
     GameObject* go = self->gameObject();
-    for (auto& comp : go->components()) receivers_.push_back(comp.get());
+    for (auto& comp : go->components())
+        if (comp->CallbackMask() & wanted) receivers_.push_back(comp.get());
     Rigidbody2D* rb = self->attachedRigidbody();
     if (rb && rb->gameObject() != go)
-        for (auto& comp : rb->gameObject()->components()) receivers_.push_back(comp.get());
+        for (auto& comp : rb->gameObject()->components())
+            if (comp->CallbackMask() & wanted) receivers_.push_back(comp.get());
+    if (receivers_.empty()) return;
 
     Collision2D col;
     if (!e.isTrigger) {
@@ -359,6 +380,24 @@ int RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t mask, std::
     for (const RayHit& h : tHits)
         if (RaycastHit2D r = ToHit(*s, h)) out.push_back(r);
     return static_cast<int>(out.size());
+}
+RaycastHit2D RaycastSolid(Vec2 origin, Vec2 direction, float distance, uint32_t mask,
+                          bool (*keep)(const void*, const RaycastHit2D&), const void* context) {
+    PhysicsSystem* s = PhysicsSystem::Current();
+    if (!s) return {};
+    struct Keep {
+        const PhysicsSystem* system;
+        bool (*keep)(const void*, const RaycastHit2D&);
+        const void* context;
+    } k{s, keep, context};
+    RayFilter filter;
+    filter.context = &k;
+    filter.keep = [](const void* c, const RayHit& hit) {
+        const Keep& outer = *static_cast<const Keep*>(c);
+        const RaycastHit2D h = ToHit(*outer.system, hit);
+        return h && outer.keep(outer.context, h);
+    };
+    return ToHit(*s, s->world().Raycast(origin, direction, distance, mask, false, filter));
 }
 RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, uint32_t mask) {
     PhysicsSystem* s = PhysicsSystem::Current();

@@ -90,6 +90,12 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = kInfinity,
                      uint32_t layerMask = kAllLayers);
 int RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                std::vector<RaycastHit2D>& out);
+// The nearest solid (not trigger) hit that `keep(const RaycastHit2D&)` accepts; the hits it
+// refuses let the ray through. Cheaper than sorting every hit when only the first counts.
+template <class Keep>
+RaycastHit2D RaycastSolid(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, const Keep& keep);
+RaycastHit2D RaycastSolid(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
+                          bool (*keep)(const void* context, const RaycastHit2D& hit), const void* context);
 RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance = kInfinity,
                         uint32_t layerMask = kAllLayers);
 RaycastHit2D BoxCast(Vec2 origin, Vec2 size, float angleDegrees, Vec2 direction, float distance = kInfinity,
@@ -118,6 +124,12 @@ void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
 bool GetIgnoreLayerCollision(int layerA, int layerB);
 Vec2 gravity();
 void SetGravity(Vec2 g);
+
+template <class Keep>
+RaycastHit2D RaycastSolid(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, const Keep& keep) {
+    auto call = [](const void* k, const RaycastHit2D& hit) { return (*static_cast<const Keep*>(k))(hit); };
+    return RaycastSolid(origin, direction, distance, layerMask, +call, &keep);
+}
 }  // namespace Physics2D
 
 }  // namespace lark

@@ -95,6 +95,12 @@ struct RayHit {
     float fraction = 0;  // of the cast distance
 };
 
+// Which ray hits count: `keep` is asked with `context` for each (none: every hit counts).
+struct RayFilter {
+    bool (*keep)(const void* context, const RayHit& hit) = nullptr;
+    const void* context = nullptr;
+};
+
 // One touching point as seen from one collider: the normal points from the other collider
 // towards this one (a box resting on the ground sees an upward normal).
 struct ContactPoint {

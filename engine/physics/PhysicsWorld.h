@@ -150,6 +150,9 @@ public:
     // --- Colliders ---------------------------------------------------------------------------
     ColliderId CreateCollider(BodyId body, const ColliderDef& def, const ShapeDef& shape,
                               const ShapePose& pose = {});
+    // Takes the shape's points over instead of copying them.
+    ColliderId CreateCollider(BodyId body, const ColliderDef& def, ShapeDef&& shape,
+                              const ShapePose& pose = {});
     void DestroyCollider(ColliderId c);
     bool IsValid(ColliderId c) const;
     void SetShape(ColliderId c, const ShapeDef& shape);
@@ -186,6 +189,9 @@ public:
     // Casts ignore colliders that contain their starting point.
     std::optional<RayHit> Raycast(Vec2 origin, Vec2 direction, float distance,
                                   uint32_t layerMask = kAllLayers, bool hitTriggers = true) const;
+    // The nearest hit the filter keeps; the hits it refuses let the ray through.
+    std::optional<RayHit> Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
+                                  bool hitTriggers, RayFilter filter) const;
     // One hit per collider, nearest first; returns the count.
     int RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, std::vector<RayHit>& out,
                    bool hitTriggers = true) const;

@@ -277,6 +277,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     void Rebuild(uint32_t colliderIndex);
     void MaybeFlushBroadphase();
     void ReleaseCollider(uint32_t index);
+    template <class Shape>
+    ColliderId NewCollider(BodyId body, const ColliderDef& def, Shape&& shape, const ShapePose& pose);
     void RefilterCollider(const ColliderRec& c);
     void RefilterLayer(int a, int b);
 
@@ -302,8 +304,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     void CollectStartInside(Vec2 p, uint32_t mask, bool hitTriggers) const;
     bool StartedInside(const b2Fixture* f) const;
     RayHit MakeHit(const b2Fixture* f, Vec2 point, Vec2 normal, float distance, float fraction) const;
-    template <typename F>
-    void Ray(Vec2 origin, Vec2 dir, float distance, F&& fn) const;
+    // Casts against the fixtures `accept` takes (asked before any intersection is worked out).
+    template <typename A, typename F>
+    void Ray(Vec2 origin, Vec2 dir, float distance, A&& accept, F&& fn) const;
     static bool RayFixture(b2Fixture* f, int32 child, const b2RayCastInput& in, b2RayCastOutput& out);
     std::optional<RayHit> ShapeCastFirst(const b2Shape& shape, b2Transform start, Vec2 dir, float distance,
                                          uint32_t mask, bool hitTriggers) const;

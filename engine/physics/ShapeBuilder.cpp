@@ -47,6 +47,46 @@ void Weld(std::span<const Vec2> in, bool ring, std::vector<Vec2>& out) {
         while (out.size() > 1 && (out.back() - out.front()).SqrLength() < kSq) out.pop_back();
 }
 
+// The edges of the cone of chord directions that pass within `tolerance` of a point at d
+// from the anchor, scaled by |d|^2 (only their side tests matter).
+void ConeEdges(Vec2 d, float lenSq, float tolerance, Vec2& left, Vec2& right) {
+    const float c = std::sqrt(std::max(lenSq - tolerance * tolerance, 0.0f));
+    left = {d.x * c - d.y * tolerance, d.x * tolerance + d.y * c};
+    right = {d.x * c + d.y * tolerance, d.y * c - d.x * tolerance};
+}
+
+// Simplifying a straight or gently bending stretch, where each point lies farther out than
+// the last, inside the cone so far, and narrows it on both sides, the cone's edges are just
+// the last point's: a block of such points is taken with every test the point-by-point walk
+// makes, but without waiting on each point's outcome before working out the next. False
+// (nothing changed) when any point of the block is not like that.
+constexpr size_t kSmoothBlock = 8;
+// Blocks are tried once a run has shown itself long (a jagged stroke's runs are short).
+constexpr size_t kSinglesBeforeBlock = 16;
+bool TakeSmoothBlock(const Vec2* p, Vec2 anchor, float tolerance, Vec2& lo, Vec2& hi, float& maxLenSq) {
+    std::array<Vec2, kSmoothBlock + 1> d, left, right;
+    std::array<float, kSmoothBlock + 1> lenSq;
+    left[0] = hi;
+    right[0] = lo;
+    lenSq[0] = maxLenSq;
+    for (size_t k = 1; k <= kSmoothBlock; ++k) {
+        d[k] = p[k - 1] - anchor;
+        lenSq[k] = d[k].SqrLength();
+        ConeEdges(d[k], lenSq[k], tolerance, left[k], right[k]);
+    }
+    const float nearSq = tolerance * tolerance * 1.001f;
+    bool smooth = true;
+    for (size_t k = 1; k <= kSmoothBlock; ++k)
+        smooth = smooth && lenSq[k] >= lenSq[k - 1] && lenSq[k] > nearSq && Cross(right[k - 1], d[k]) >= 0 &&
+                 Cross(d[k], left[k - 1]) >= 0 && Cross(right[k - 1], right[k]) > 0 &&
+                 Cross(left[k], left[k - 1]) > 0 && Cross(right[k], left[k]) >= 0;
+    if (!smooth) return false;
+    lo = right[kSmoothBlock];
+    hi = left[kSmoothBlock];
+    maxLenSq = lenSq[kSmoothBlock];
+    return true;
+}
+
 }  // namespace
 
 float ConvexPiece::Area() const {
@@ -140,33 +180,48 @@ float ShapeBuilder::StripTolerance(float width) {
 
 void ShapeBuilder::Simplify(std::span<const Vec2> points, float tolerance, std::vector<Vec2>& out) {
     Weld(points, false, clean_);
+    SimplifyClean(tolerance, out);
+}
+
+void ShapeBuilder::SimplifyClean(float tolerance, std::vector<Vec2>& out) {
     out.clear();
-    const size_t n = clean_.size();
+    const std::vector<Vec2>& p = clean_;
+    const size_t n = p.size();
     if (n == 0) return;
-    out.push_back(clean_[0]);
+    out.push_back(p[0]);
+    const float tolSq = tolerance * tolerance;
     size_t a = 0;
     while (a + 1 < n) {
         // Grow the run from anchor a while one chord can pass within `tolerance` of every point:
-        // each point narrows the cone of allowed chord directions.
+        // each point narrows the cone of allowed chord directions. The cone's edges are kept
+        // scaled by the squared distance, which leaves every side test as it was and spares a
+        // normalisation per point.
+        const Vec2 pa = p[a];
         Vec2 lo{}, hi{};
         bool haveCone = false;
-        float maxLen = 0;
+        float maxLenSq = 0;
         size_t end = a + 1;
-        for (size_t j = a + 1; j < n; ++j) {
-            Vec2 d = clean_[j] - clean_[a];
-            float len = d.Length();
-            if (len + tolerance < maxLen) break;  // the stroke turned back on itself
-            if (len <= tolerance) {
-                end = j;
+        size_t oneByOne = 0;  // points taken singly since the run began or a block did not pass
+        for (size_t j = a + 1; j < n;) {
+            if (haveCone && oneByOne >= kSinglesBeforeBlock && j + kSmoothBlock <= n &&
+                TakeSmoothBlock(p.data() + j, pa, tolerance, lo, hi, maxLenSq)) {
+                j += kSmoothBlock;
+                end = j - 1;
                 continue;
             }
-            if (haveCone && (Cross(lo, d) < 0 || Cross(d, hi) < 0)) break;
-            end = j;
-            maxLen = std::max(maxLen, len);
-            float s = tolerance / len, c = std::sqrt(1 - s * s);
-            Vec2 u = d / len;
-            Vec2 left{u.x * c - u.y * s, u.x * s + u.y * c};
-            Vec2 right{u.x * c + u.y * s, -u.x * s + u.y * c};
+            if (oneByOne >= kSinglesBeforeBlock) oneByOne = 0;
+            const Vec2 d = p[j] - pa;
+            const float lenSq = d.SqrLength();
+            // The stroke turned back on itself.
+            if (lenSq < maxLenSq && std::sqrt(lenSq) + tolerance < std::sqrt(maxLenSq)) break;
+            const bool near = lenSq <= tolSq * 1.001f && std::sqrt(lenSq) <= tolerance;
+            if (!near && haveCone && (Cross(lo, d) < 0 || Cross(d, hi) < 0)) break;
+            end = j++;
+            ++oneByOne;
+            if (near) continue;
+            maxLenSq = std::max(maxLenSq, lenSq);
+            Vec2 left, right;
+            ConeEdges(d, lenSq, tolerance, left, right);
             if (!haveCone) {
                 lo = right;
                 hi = left;
@@ -177,14 +232,19 @@ void ShapeBuilder::Simplify(std::span<const Vec2> points, float tolerance, std::
                 if (Cross(lo, hi) < 0) break;
             }
         }
-        out.push_back(clean_[end]);
+        out.push_back(p[end]);
         a = end;
     }
 }
 
 void ShapeBuilder::BuildStrip(std::span<const Vec2> centre, float width, std::vector<ConvexPiece>& out) {
+    Weld(centre, false, clean_);
+    StripFromClean(width, out);
+}
+
+void ShapeBuilder::StripFromClean(float width, std::vector<ConvexPiece>& out) {
     const float h = std::max(std::abs(width) * 0.5f - kPolygonSkin, kMinStripHalfWidth);
-    Simplify(centre, StripTolerance(std::abs(width)), simple_);
+    SimplifyClean(StripTolerance(std::abs(width)), simple_);
     std::vector<Vec2>& s = simple_;
     if (s.empty()) return;
     if (s.size() == 1) {  // a dot: a square the size of the stroke
@@ -205,14 +265,16 @@ void ShapeBuilder::BuildStrip(std::span<const Vec2> centre, float width, std::ve
     pullIn(s[m], s[m - 1]);
 
     // Joint k (1..m-1) is mitred when the turn is gentle, else bevelled with its own piece.
+    normals_.resize(m);
+    for (size_t seg = 0; seg < m; ++seg) normals_[seg] = LeftNormal((s[seg + 1] - s[seg]).Normalized());
+    const std::vector<Vec2>& normal = normals_;
     bevel_.assign(m + 1, 0);
-    auto normal = [&](size_t seg) { return LeftNormal((s[seg + 1] - s[seg]).Normalized()); };
     auto offsetAt = [&](size_t joint, size_t seg) -> Vec2 {
-        if (joint == 0 || joint == m || bevel_[joint]) return normal(seg) * h;
-        Vec2 n0 = normal(joint - 1), n1 = normal(joint);
+        if (joint == 0 || joint == m || bevel_[joint]) return normal[seg] * h;
+        Vec2 n0 = normal[joint - 1], n1 = normal[joint];
         return (n0 + n1) * (h / (1 + Vec2::Dot(n0, n1)));
     };
-    for (size_t k = 1; k < m; ++k) bevel_[k] = 1 + Vec2::Dot(normal(k - 1), normal(k)) < 0.5f;
+    for (size_t k = 1; k < m; ++k) bevel_[k] = 1 + Vec2::Dot(normal[k - 1], normal[k]) < 0.5f;
     auto quad = [&](size_t seg, ConvexPiece& p) {
         Vec2 o0 = offsetAt(seg, seg), o1 = offsetAt(seg + 1, seg);
         Vec2 q[4] = {s[seg] - o0, s[seg + 1] - o1, s[seg + 1] + o1, s[seg] + o0};
@@ -228,7 +290,7 @@ void ShapeBuilder::BuildStrip(std::span<const Vec2> centre, float width, std::ve
     for (size_t k = 0; k < m; ++k) {
         if (quad(k, piece)) out.push_back(piece);
         if (k > 0 && bevel_[k]) {
-            Vec2 n0 = normal(k - 1) * h, n1 = normal(k) * h;
+            Vec2 n0 = normal[k - 1] * h, n1 = normal[k] * h;
             Vec2 w[4] = {s[k] + n0, s[k] + n1, s[k] - n0, s[k] - n1};
             if (Hull(w, 4, piece)) out.push_back(piece);
         }
@@ -236,28 +298,42 @@ void ShapeBuilder::BuildStrip(std::span<const Vec2> centre, float width, std::ve
 }
 
 bool ShapeBuilder::RecoverStroke(std::span<const Vec2> o, std::vector<Vec2>& centre, float& width) {
+    return RecoverStroke(o, centre, width, false);
+}
+
+bool ShapeBuilder::RecoverStroke(std::span<const Vec2> o, std::vector<Vec2>& centre, float& width,
+                                 bool weld) {
     const size_t total = o.size();
     if (total < 5 || total % 2 == 0) return false;
     const size_t n = (total - 1) / 2;
     if ((o[2 * n] - o[0]).SqrLength() > 1e-8f) return false;
-    centre.resize(n);
     // The end point's two outline points lie side by side along x, whatever the stroke's direction.
     Vec2 endSpan = o[0] - o[2 * n - 1];
     float w = endSpan.x;
     if (!(w > 1e-4f) || std::abs(endSpan.y) > 1e-3f * w) return false;
     const float wTol = std::max(1e-3f * w, 1e-5f);
+    // One pass, in squares: the two sides stay the width apart, and each side stands square
+    // to the stroke there (else this is some other polygon). Welding, when asked for, keeps
+    // only the centre points far enough from the last one kept.
+    const float spanLo = (w - wTol) * (w - wTol), spanHi = (w + wTol) * (w + wTol);
+    constexpr float kWeldSqPath = kWeldDistance * kWeldDistance;
+    centre.clear();
+    Vec2 previous{};
     for (size_t i = 0; i < n; ++i) {
-        Vec2 a = o[n - 1 - i], b = o[n + i];
-        if (std::abs(Vec2::Distance(a, b) - w) > wTol) return false;
-        centre[i] = (a + b) * 0.5f;
-    }
-    // The sides must stand square to the stroke, or this is some other polygon.
-    for (size_t i = 0; i + 1 < n - 1; ++i) {
-        Vec2 seg = centre[i + 1] - centre[i];
-        float len = seg.Length();
-        if (len < 1e-4f) continue;
-        Vec2 side = o[n + i] - centre[i];
-        if (std::abs(Vec2::Dot(side, seg)) > 0.02f * len * side.Length()) return false;
+        const Vec2 a = o[n - 1 - i], b = o[n + i];
+        const float span = (a - b).SqrLength();
+        if (span < spanLo || span > spanHi) return false;
+        const Vec2 c = (a + b) * 0.5f;
+        if (i >= 1 && i + 1 < n) {  // the segment from the previous centre point
+            const Vec2 seg = c - previous;
+            const float lenSq = seg.SqrLength();
+            const Vec2 side = o[n + i - 1] - previous;
+            const float along = Vec2::Dot(side, seg);
+            if (lenSq >= 1e-8f && along * along > 0.0004f * lenSq * side.SqrLength()) return false;
+        }
+        previous = c;
+        if (!weld || (IsUsablePoint(c) && (centre.empty() || (c - centre.back()).SqrLength() >= kWeldSqPath)))
+            centre.push_back(c);
     }
     width = w;
     return true;
@@ -399,8 +475,8 @@ void ShapeBuilder::Decompose(std::span<const Vec2> polygon, float skin, std::vec
 
 void ShapeBuilder::BuildPolygon(std::span<const Vec2> polygon, std::vector<ConvexPiece>& out) {
     float width = 0;
-    if (RecoverStroke(polygon, centre_, width)) {
-        BuildStrip(centre_, width, out);
+    if (RecoverStroke(polygon, clean_, width, true)) {
+        StripFromClean(width, out);
         return;
     }
     Decompose(polygon, kPolygonSkin, out);

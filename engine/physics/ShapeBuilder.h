@@ -86,9 +86,15 @@ public:
     static float StripTolerance(float width);
 
 private:
+    // The same steps over points already welded into clean_.
+    void SimplifyClean(float tolerance, std::vector<Vec2>& out);
+    void StripFromClean(float width, std::vector<ConvexPiece>& out);
+    // With `weld`, the centre comes out welded (as clean_ wants it).
+    bool RecoverStroke(std::span<const Vec2> outline, std::vector<Vec2>& centre, float& width, bool weld);
+
     std::vector<Vec2> clean_;
     std::vector<Vec2> simple_;
-    std::vector<Vec2> centre_;
+    std::vector<Vec2> normals_;
     std::vector<Vec2> ring_;
     std::vector<int> prev_, next_;
     std::vector<std::array<int, 3>> tris_;

@@ -9,9 +9,9 @@ GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    if (activeCacheEpoch_ != treeEpoch_) {
+    if (activeCacheEpoch_ != activationEpoch_) {
         activeCache_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
-        activeCacheEpoch_ = treeEpoch_;
+        activeCacheEpoch_ = activationEpoch_;
     }
     return activeCache_;
 }
@@ -20,7 +20,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
-    TreeChanged();
+    ActivationChanged();
     bool now = activeInHierarchy();
     if (was != now) PropagateActivation(now);
 }

@@ -31,7 +31,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
 
     bool activeSelf() const { return activeSelf_; }
-    // Cached until any object tree changes (see TreeChanged).
+    // Cached until an object is activated, deactivated, re-parented or removed anywhere.
     bool activeInHierarchy() const;
     // Runs the activation or deactivation callbacks of this object and every descendant
     // whose state in the hierarchy changes.
@@ -95,6 +95,11 @@ public:
     // destroyed, objects removed) counts up this number; caches compare against it.
     static uint64_t TreeEpoch() { return treeEpoch_; }
     static void TreeChanged() { ++treeEpoch_; }
+    // A tree change that can also alter what is active in the hierarchy.
+    static void ActivationChanged() {
+        ++activationEpoch_;
+        ++treeEpoch_;
+    }
 
 private:
     friend class Scene;
@@ -114,6 +119,7 @@ private:
     mutable bool activeCache_ = false;
     mutable uint64_t activeCacheEpoch_ = 0;
     static inline uint64_t treeEpoch_ = 1;
+    static inline uint64_t activationEpoch_ = 1;
     bool destroyPending_ = false;
     bool isSceneRoot_ = false;
 };

@@ -94,8 +94,9 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object, GameObject* parent)
     GameObject* raw = object.get();
     GameObject* target = parent ? parent : root_.get();
     raw->parent_ = target;
+    raw->transform_.Touch();  // its world place now hangs from the parent's
     target->children_.push_back(std::move(object));
-    GameObject::TreeChanged();
+    GameObject::ActivationChanged();
     raw->SetSceneRecursive(this);
     if (raw->activeInHierarchy()) raw->PropagateActivation(true);
     return raw;
@@ -120,8 +121,9 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, V
     GameObject* raw = copy.get();
     GameObject* target = parent ? parent : root_.get();
     raw->parent_ = target;
+    raw->transform_.Touch();  // its world place now hangs from the parent's
     target->children_.push_back(std::move(copy));
-    GameObject::TreeChanged();
+    GameObject::ActivationChanged();
     raw->SetSceneRecursive(this);
     raw->transform().SetPosition(worldPosition);
     if (worldRotation) raw->transform().SetRotation(*worldRotation);
@@ -131,9 +133,10 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, V
 
 void Scene::AttachOutsideScene(GameObject& parent, std::unique_ptr<GameObject> child) {
     child->parent_ = &parent;
+    child->transform_.Touch();  // its world place now hangs from the parent's
     child->scene_ = parent.scene_;
     parent.children_.push_back(std::move(child));
-    GameObject::TreeChanged();
+    GameObject::ActivationChanged();
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -186,7 +189,7 @@ void Scene::FlushDestroyed() {
             if (o->parent_ && o->parent_->destroyPending_) continue;
             if (o->activeInHierarchy()) {
                 o->activeSelf_ = false;
-                GameObject::TreeChanged();
+                GameObject::ActivationChanged();
                 o->PropagateActivation(false);
             }
             std::vector<GameObject*> stack{o};
@@ -209,7 +212,7 @@ void Scene::FlushDestroyed() {
                 if (it != list.end()) {
                     std::unique_ptr<GameObject> dying = std::move(*it);
                     list.erase(it);
-                    GameObject::TreeChanged();
+                    GameObject::ActivationChanged();
                 }
             }
         }
@@ -258,7 +261,7 @@ void Scene::RebuildDispatch() {
         if (!o->activeSelf_) continue;
         for (auto& c : o->components_) {
             if (!c->enabled_ || !c->started_ || c->destroyed_) continue;
-            const unsigned has = c->Callbacks();
+            const unsigned has = c->CallbackMask();
             for (size_t k = 0; k < kPasses; ++k)
                 if (has & (1u << k)) dispatch_[k].push_back(c.get());
         }

@@ -24,32 +24,49 @@ Transform* Transform::parent() const {
     return p && !p->isSceneRoot_ ? &p->transform_ : nullptr;
 }
 
-Vec3 Transform::position() const {
+bool Transform::ChangedSince(uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->changed_ > stamp) return true;
+    return false;
+}
+
+void Transform::Refresh() const {
+    if (cachedAt_ != 0 && !ChangedSince(cachedAt_)) return;
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    worldPosition_ = p ? p->TransformPoint(localPosition_) : localPosition_;
+    float r = localRotation_;
+    for (const Transform* q = p; q; q = q->parent()) r += q->localRotation_;
+    worldRotation_ = r;
+    Vec3 s = localScale_;
+    for (const Transform* q = p; q; q = q->parent())
+        s = {s.x * q->localScale_.x, s.y * q->localScale_.y, s.z * q->localScale_.z};
+    worldScale_ = s;
+    cachedAt_ = clock_;
+}
+
+Vec3 Transform::position() const {
+    Refresh();
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 float Transform::rotation() const {
-    float r = localRotation_;
-    for (const Transform* p = parent(); p; p = p->parent()) r += p->localRotation_;
-    return r;
+    Refresh();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(float worldDegrees) {
     const Transform* p = parent();
-    localRotation_ = p ? worldDegrees - p->rotation() : worldDegrees;
+    SetLocalRotation(p ? worldDegrees - p->rotation() : worldDegrees);
 }
 
 Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale_;
-    for (const Transform* p = parent(); p; p = p->parent())
-        s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
-    return s;
+    Refresh();
+    return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -97,13 +114,15 @@ void Transform::SetParent(Transform* newParent, bool worldStays) {
     }
     self->parent_ = target;
     if (target) target->children_.push_back(std::move(holder));
-    GameObject::TreeChanged();
+    GameObject::ActivationChanged();
+    Touch();
 
     if (worldStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3::One();
-        localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+        SetLocalScale(
+            {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)});
     }
     bool nowActive = self->activeInHierarchy();
     if (nowActive != wasActive) self->PropagateActivation(nowActive);

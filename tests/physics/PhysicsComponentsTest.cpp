@@ -37,6 +37,11 @@ public:
     void OnTriggerExit2D(Collider2D* o) override { log.push_back({"texit", o, {}}); }
 };
 
+// Declares itself but hears contacts only through the handlers it inherits.
+class InheritingRecorder : public Recorder {
+    LARK_COMPONENT(InheritingRecorder)
+};
+
 class Components : public ::testing::Test {
 protected:
     Runtime runtime;
@@ -169,6 +174,85 @@ TEST_F(Components, GameCodeMovesAndLayersTakeEffectNextStep) {
     crate->layer = ui;  // the preview layers: falls through the ground now
     Frames(30);
     EXPECT_LT(crate->transform().position().y, -0.5f);
+}
+
+TEST_F(Components, HandlersInheritedFromABaseStillHearTheirContacts) {
+    GameObject* crate = Crate({0, 0.3f});
+    auto* crateLog = crate->AddComponent<InheritingRecorder>();
+    GameObject* zone = Object("Zone", {3, 2});
+    auto* zoneBox = zone->AddComponent<BoxCollider2D>();
+    zoneBox->SetTrigger(true);
+    auto* zoneLog = zone->AddComponent<InheritingRecorder>();
+    GameObject* ball = Object("Ball", {3, 4});
+    ball->AddComponent<Rigidbody2D>();
+    ball->AddComponent<CircleCollider2D>()->SetRadius(0.1f);
+    Frames(120);
+    EXPECT_EQ(crateLog->Count("enter"), 1);
+    EXPECT_GT(crateLog->Count("stay"), 0);
+    EXPECT_EQ(zoneLog->Count("tenter"), 1);
+    EXPECT_EQ(zoneLog->Count("texit"), 1);
+}
+
+// Bodies and lone colliders are only looked at again when their transform (or a parent's)
+// changed: a change after a long still spell must still reach the physics.
+TEST_F(Components, CollidersFollowWhatGameCodeChangesAfterStandingStill) {
+    struct Case {
+        const char* name;
+        Vec2 from, to;  // where the post's centre is before and after the change
+        void (*change)(GameObject* holder, GameObject* post);
+    };
+    const Case cases[] = {
+        {"the post moved",
+         {1, 1},
+         {3, 1},
+         [](GameObject*, GameObject* post) {
+             post->transform().SetLocalPosition({3, 0, 0});
+         }},
+        {"its holder moved",
+         {1, 1},
+         {1, 3},
+         [](GameObject* holder, GameObject*) {
+             holder->transform().SetLocalPosition({holder->transform().localPosition().x, 3, 0});
+         }},
+        {"its holder turned",
+         {1, 1},
+         {0, 2},
+         [](GameObject* holder, GameObject*) { holder->transform().SetLocalRotation(90); }},
+        {"its holder stretched",
+         {1, 1},
+         {2, 1},
+         [](GameObject* holder, GameObject*) {
+             holder->transform().SetLocalScale({2, 1, 1});
+         }},
+    };
+    float x = -15;
+    for (const Case& k : cases) {
+        GameObject* holder = Object("Holder", {x, 1});
+        GameObject* post = Object("Post", {x + 1, 1}, holder);
+        auto* box = post->AddComponent<BoxCollider2D>();
+        box->SetSize({0.4f, 0.4f});
+        Frames(30);
+        ASSERT_EQ(Physics2D::OverlapPoint({x + k.from.x, k.from.y}), box) << k.name;
+        k.change(holder, post);
+        Frames(1);
+        EXPECT_EQ(Physics2D::OverlapPoint({x + k.to.x, k.to.y}), box) << k.name;
+        EXPECT_EQ(Physics2D::OverlapPoint({x + k.from.x, k.from.y}), nullptr) << k.name;
+        x += 8;
+    }
+
+    // A collider moved on a body that has fallen asleep on the ground.
+    GameObject* cart = Crate({0, 0.3f}, {1, 0.2f});
+    GameObject* flag = Object("Flag", {0, 0.9f}, cart);
+    auto* flagBox = flag->AddComponent<BoxCollider2D>();
+    flagBox->SetSize({0.2f, 0.2f});
+    Frames(240);
+    auto* rb = cart->GetComponent<Rigidbody2D>();
+    ASSERT_FALSE(physics.world().IsAwake(rb->body()));
+    const Vec2 at = flag->transform().position().xy();
+    flag->transform().SetLocalPosition(flag->transform().localPosition() + Vec3{0.3f, 0, 0});
+    Frames(1);
+    EXPECT_EQ(Physics2D::OverlapPoint(at + Vec2{0.3f, 0}), flagBox);
+    EXPECT_EQ(Physics2D::OverlapPoint(at), nullptr);
 }
 
 TEST_F(Components, QueriesAndPairIgnoringSpeakInComponents) {

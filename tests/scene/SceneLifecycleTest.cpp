@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,100 @@ TEST_F(SceneLifecycle, TransformHierarchyKeepsWorldPoseWhenReparented) {
     c->transform().SetParent(&p->transform());
     EXPECT_EQ(c->FullName(), "P/C");
     EXPECT_EQ(rt.scene().Find("P/C"), c);
+}
+
+// World values are kept between reads: every change above an object must still reach it. Each
+// case runs twice on trees of the same shape, once with the child's world pose read before the
+// change (so it was kept) and once read only after; both must agree exactly.
+TEST_F(SceneLifecycle, WorldPoseFollowsEveryChangeAboveItAfterBeingRead) {
+    struct Tree {
+        GameObject *g, *p, *c, *other;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Scene&, Tree&, bool readFirst);
+    };
+    const Case cases[] = {
+        {"grandparent moved",
+         [](Scene&, Tree& t, bool) {
+             t.g->transform().SetLocalPosition({3, -1, 0});
+         }},
+        {"parent turned", [](Scene&, Tree& t, bool) { t.p->transform().SetLocalRotation(-35); }},
+        {"grandparent scaled",
+         [](Scene&, Tree& t, bool) {
+             t.g->transform().SetLocalScale({-1, 2, 1});
+         }},
+        {"parent placed in the world",
+         [](Scene&, Tree& t, bool) {
+             t.p->transform().SetPosition({-4, 6, 0});
+         }},
+        {"parent turned in the world", [](Scene&, Tree& t, bool) { t.p->transform().SetRotation(200); }},
+        {"child moved to another parent",
+         [](Scene&, Tree& t, bool) { t.c->transform().SetParent(&t.other->transform(), false); }},
+        {"grandparent hung under a moved object",
+         [](Scene&, Tree& t, bool) {
+             t.other->transform().SetLocalPosition({0, 9, 0});
+             t.g->transform().SetParent(&t.other->transform(), false);
+         }},
+        {"a tree built outside the scene adopted under a turned object",
+         [](Scene& scene, Tree& t, bool readFirst) {
+             auto loose = std::make_unique<GameObject>("L");
+             auto child = std::make_unique<GameObject>("LC");
+             child->transform().SetLocalPosition({2, 0, 0});
+             GameObject* lc = child.get();
+             Scene::AttachOutsideScene(*loose, std::move(child));
+             if (readFirst) (void)lc->transform().position();
+             t.other->transform().SetLocalRotation(90);
+             scene.Adopt(std::move(loose), t.other);
+             t.c = lc;
+         }},
+    };
+    for (const Case& k : cases) {
+        Runtime runtime;
+        Tree trees[2];
+        for (bool readFirst : {true, false}) {
+            Scene& scene = runtime.scene();
+            Tree& t = trees[readFirst];
+            t.g = scene.CreateObject("G");
+            t.p = scene.CreateObject("P", t.g);
+            t.c = scene.CreateObject("C", t.p);
+            t.other = scene.CreateObject("Other");
+            t.g->transform().SetLocalPosition({1, 2, 0});
+            t.g->transform().SetLocalRotation(30);
+            t.p->transform().SetLocalPosition({0.5f, 0, 0});
+            t.p->transform().SetLocalScale({2, 1, 1});
+            t.c->transform().SetLocalPosition({0, 1.5f, 0.25f});
+            t.c->transform().SetLocalRotation(10);
+            t.other->transform().SetLocalPosition({-2, 0, 0});
+            if (readFirst) (void)t.c->transform().position(), (void)t.p->transform().rotation();
+            k.change(scene, t, readFirst);
+        }
+        const Transform& kept = trees[1].c->transform();
+        const Transform& fresh = trees[0].c->transform();
+        EXPECT_EQ(kept.position(), fresh.position()) << k.name;
+        EXPECT_EQ(kept.rotation(), fresh.rotation()) << k.name;
+        EXPECT_EQ(kept.lossyScale(), fresh.lossyScale()) << k.name;
+        EXPECT_EQ(kept.TransformPoint({1, 1, 0}), fresh.TransformPoint({1, 1, 0})) << k.name;
+    }
+}
+
+TEST_F(SceneLifecycle, ATransformTellsWhetherItOrAParentChangedSinceAStamp) {
+    auto* p = rt.scene().CreateObject("P");
+    auto* c = rt.scene().CreateObject("C", p);
+    auto* sibling = rt.scene().CreateObject("S", p);
+    c->transform().SetLocalPosition({1, 0, 0});
+    const uint64_t stamp = Transform::Now();
+    EXPECT_FALSE(c->transform().ChangedSince(stamp));
+    p->transform().SetLocalPosition({0, 0, 0});  // the value it had: no change
+    c->transform().SetLocalPosition({1, 0, 0});
+    EXPECT_FALSE(c->transform().ChangedSince(stamp));
+    sibling->transform().SetLocalRotation(45);
+    EXPECT_FALSE(c->transform().ChangedSince(stamp)) << "a sibling's turn is not the child's";
+    p->transform().SetLocalScale({1, -1, 1});
+    EXPECT_TRUE(c->transform().ChangedSince(stamp)) << "the parent's mirror moves the child";
+    EXPECT_FALSE(p->transform().ChangedSince(Transform::Now()));
+    c->transform().SetParent(&sibling->transform());
+    EXPECT_TRUE(c->transform().ChangedSince(stamp));
 }
 
 TEST_F(SceneLifecycle, FindsComponentsBelowAnObjectIncludingInactiveOnesOnRequest) {
