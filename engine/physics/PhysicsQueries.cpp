@@ -225,6 +225,99 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float d
     return best;
 }
 
+namespace {
+// Does the part of p1 -> p2 up to maxFraction cross the box (grown a little, so rounding never
+// hides a piece the exact cast would hit)?
+bool SegmentMeetsBox(b2Vec2 p1, b2Vec2 p2, float maxFraction, const b2AABB& box) {
+    constexpr float kGrow = 0.005f;
+    const b2Vec2 d = p2 - p1;
+    float t0 = 0, t1 = maxFraction;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float from = axis ? p1.y : p1.x, along = axis ? d.y : d.x;
+        const float lo = (axis ? box.lowerBound.y : box.lowerBound.x) - kGrow;
+        const float hi = (axis ? box.upperBound.y : box.upperBound.x) + kGrow;
+        if (std::abs(along) < 1e-12f) {
+            if (from < lo || from > hi) return false;
+            continue;
+        }
+        float ta = (lo - from) / along, tb = (hi - from) / along;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void PhysicsWorld::RaycastParallel(std::span<const Vec2> origins, Vec2 direction, float distance,
+                                   uint32_t mask, bool hitTriggers, RayFilter filter,
+                                   std::span<RayHit> out) const {
+    const Impl& m = *impl_;
+    const size_t count = std::min(origins.size(), out.size());
+    for (size_t i = 0; i < count; ++i) out[i] = RayHit{};
+    const Vec2 d = direction.Normalized();
+    if (count == 0 || d == Vec2{} || !(distance > 0)) return;
+    distance = std::min(distance, kMaxCastDistance);
+    // Every piece near any of the rays, with its box; each ray then looks only at those.
+    constexpr float kStartBox = 0.02f;  // as far as a single cast looks for colliders holding its start
+    b2AABB all;
+    all.lowerBound = all.upperBound = B(origins[0]);
+    for (size_t i = 0; i < count; ++i)
+        for (Vec2 p : {origins[i], origins[i] + d * distance}) {
+            all.lowerBound = b2Min(all.lowerBound, B(p));
+            all.upperBound = b2Max(all.upperBound, B(p));
+        }
+    all.lowerBound -= b2Vec2(kStartBox, kStartBox);
+    all.upperBound += b2Vec2(kStartBox, kStartBox);
+    const b2BroadPhase& bp = m.world->GetContactManager().m_broadPhase;
+    struct Collect {
+        const Impl* m;
+        const b2BroadPhase* bp;
+        uint32_t mask;
+        bool hitTriggers;
+        bool QueryCallback(int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
+            if (m->Accepts(proxy->fixture, mask, hitTriggers))
+                m->rayCandidates.push_back({proxy->fixture, proxy->childIndex, proxy->aabb});
+            return true;
+        }
+    } collect{&m, &bp, mask, hitTriggers};
+    m.rayCandidates.clear();
+    bp.Query(&collect, all);
+
+    b2CircleShape dot;
+    dot.m_radius = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const b2Vec2 p1 = B(origins[i]), p2 = B(origins[i] + d * distance);
+        // Colliders that hold the start are left out, as a single cast leaves them out.
+        m.startInside.clear();
+        const b2Transform at(p1, b2Rot(0));
+        for (const Impl::RayCandidate& c : m.rayCandidates) {
+            if (p1.x < c.box.lowerBound.x - kStartBox || p1.x > c.box.upperBound.x + kStartBox ||
+                p1.y < c.box.lowerBound.y - kStartBox || p1.y > c.box.upperBound.y + kStartBox)
+                continue;
+            if (!Impl::FixtureOverlaps(c.fixture, dot, at)) continue;
+            const uint32_t ci = m.FixtureColliderIndex(c.fixture);
+            if (std::find(m.startInside.begin(), m.startInside.end(), ci) == m.startInside.end())
+                m.startInside.push_back(ci);
+        }
+        float best = 1;
+        for (const Impl::RayCandidate& c : m.rayCandidates) {
+            if (!SegmentMeetsBox(p1, p2, best, c.box) || m.StartedInside(c.fixture)) continue;
+            const b2RayCastInput in{p1, p2, best};
+            b2RayCastOutput hit;
+            if (!Impl::RayFixture(c.fixture, c.child, in, hit)) continue;
+            const b2Vec2 point = (1.0f - hit.fraction) * p1 + hit.fraction * p2;
+            const RayHit h =
+                m.MakeHit(c.fixture, L(point), L(hit.normal), hit.fraction * distance, hit.fraction);
+            if (filter.keep && !filter.keep(filter.context, h)) continue;
+            best = hit.fraction;
+            out[i] = h;
+        }
+    }
+}
+
 int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t mask,
                              std::vector<RayHit>& out, bool hitTriggers) const {
     const Impl& m = *impl_;

@@ -399,6 +399,35 @@ RaycastHit2D RaycastSolid(Vec2 origin, Vec2 direction, float distance, uint32_t 
     };
     return ToHit(*s, s->world().Raycast(origin, direction, distance, mask, false, filter));
 }
+void RaycastSolidParallel(std::span<const Vec2> origins, Vec2 direction, float distance, uint32_t mask,
+                          std::span<RaycastHit2D> out, bool (*keep)(const void*, const RaycastHit2D&),
+                          const void* context) {
+    for (RaycastHit2D& h : out) h = {};
+    PhysicsSystem* s = PhysicsSystem::Current();
+    if (!s) return;
+    // The world's answers in small batches, so no list is made for them.
+    struct Keep {
+        const PhysicsSystem* system;
+        bool (*keep)(const void*, const RaycastHit2D&);
+        const void* context;
+    } k{s, keep, context};
+    RayFilter filter;
+    filter.context = &k;
+    filter.keep = [](const void* c, const RayHit& hit) {
+        const Keep& outer = *static_cast<const Keep*>(c);
+        const RaycastHit2D h = ToHit(*outer.system, hit);
+        return h && outer.keep(outer.context, h);
+    };
+    std::array<RayHit, 16> hits;
+    const size_t count = std::min(origins.size(), out.size());
+    for (size_t first = 0; first < count; first += hits.size()) {
+        const size_t n = std::min(hits.size(), count - first);
+        s->world().RaycastParallel(origins.subspan(first, n), direction, distance, mask, false, filter,
+                                   std::span(hits.data(), n));
+        for (size_t i = 0; i < n; ++i)
+            if (hits[i].collider) out[first + i] = ToHit(*s, hits[i]);
+    }
+}
 RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, uint32_t mask) {
     PhysicsSystem* s = PhysicsSystem::Current();
     if (!s) return {};

@@ -96,6 +96,14 @@ template <class Keep>
 RaycastHit2D RaycastSolid(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, const Keep& keep);
 RaycastHit2D RaycastSolid(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                           bool (*keep)(const void* context, const RaycastHit2D& hit), const void* context);
+// RaycastSolid from each origin along one direction and length (wind across a box), with one
+// look into the world for all of them: out[i] for origins[i] (an empty hit: nothing).
+template <class Keep>
+void RaycastSolidParallel(std::span<const Vec2> origins, Vec2 direction, float distance, uint32_t layerMask,
+                          std::span<RaycastHit2D> out, const Keep& keep);
+void RaycastSolidParallel(std::span<const Vec2> origins, Vec2 direction, float distance, uint32_t layerMask,
+                          std::span<RaycastHit2D> out,
+                          bool (*keep)(const void* context, const RaycastHit2D& hit), const void* context);
 RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance = kInfinity,
                         uint32_t layerMask = kAllLayers);
 RaycastHit2D BoxCast(Vec2 origin, Vec2 size, float angleDegrees, Vec2 direction, float distance = kInfinity,
@@ -129,6 +137,12 @@ template <class Keep>
 RaycastHit2D RaycastSolid(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, const Keep& keep) {
     auto call = [](const void* k, const RaycastHit2D& hit) { return (*static_cast<const Keep*>(k))(hit); };
     return RaycastSolid(origin, direction, distance, layerMask, +call, &keep);
+}
+template <class Keep>
+void RaycastSolidParallel(std::span<const Vec2> origins, Vec2 direction, float distance, uint32_t layerMask,
+                          std::span<RaycastHit2D> out, const Keep& keep) {
+    auto call = [](const void* k, const RaycastHit2D& hit) { return (*static_cast<const Keep*>(k))(hit); };
+    RaycastSolidParallel(origins, direction, distance, layerMask, out, +call, &keep);
 }
 }  // namespace Physics2D
 

@@ -29,6 +29,7 @@ PhysicsWorld::Impl::Impl(Vec2 gravity) {
     // Shape casts run every frame a mover sweeps its path.
     startInside.reserve(kPairRoom);
     castCandidates.reserve(kPairRoom);
+    rayCandidates.reserve(kPairRoom);
 }
 
 PhysicsWorld::Impl::~Impl() {

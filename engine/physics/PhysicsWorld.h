@@ -192,6 +192,11 @@ public:
     // The nearest hit the filter keeps; the hits it refuses let the ray through.
     std::optional<RayHit> Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                                   bool hitTriggers, RayFilter filter) const;
+    // Rays of one direction and length from each origin (wind across a box): out[i] is the
+    // nearest hit from origins[i] that the filter keeps (a null collider: none), as Raycast
+    // finds it, with one look into the broadphase for all of them.
+    void RaycastParallel(std::span<const Vec2> origins, Vec2 direction, float distance, uint32_t layerMask,
+                         bool hitTriggers, RayFilter filter, std::span<RayHit> out) const;
     // One hit per collider, nearest first; returns the count.
     int RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, std::vector<RayHit>& out,
                    bool hitTriggers = true) const;

@@ -212,6 +212,12 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     std::vector<Vec2> scratchPoints;
     mutable std::vector<uint32_t> startInside;
     mutable std::vector<b2Fixture*> castCandidates;
+    struct RayCandidate {
+        b2Fixture* fixture;
+        int32 child;
+        b2AABB box;
+    };
+    mutable std::vector<RayCandidate> rayCandidates;
     mutable std::vector<ConvexPiece> queryPieces;
     mutable uint32_t queryStamp = 0;
 

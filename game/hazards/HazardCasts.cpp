@@ -14,4 +14,12 @@ lark::RaycastHit2D FirstSolidHit(lark::Vec2 _origin, lark::Vec2 _direction, floa
         });
 }
 
+void FirstSolidHits(std::span<const lark::Vec2> _origins, lark::Vec2 _direction, float _distance,
+                    uint32_t _mask, std::span<lark::RaycastHit2D> _out) {
+    const lark::Collider2D* pointer = LevelHooks::Current().PointerCollider();
+    lark::Physics2D::RaycastSolidParallel(
+        _origins, _direction, _distance, _mask, _out,
+        [&](const lark::RaycastHit2D& _hit) { return _hit.collider != pointer; });
+}
+
 }  // namespace Larkmoor

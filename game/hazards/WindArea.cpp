@@ -69,7 +69,7 @@ void WindArea::FixedUpdate() {
     if (numAffectedRigidbodies <= 0 || rcLen <= 0) return;
     const uint32_t mask = LayerMaskOf(affectedLayers);
     const lark::Vec2 dir = rcDir.Normalized();
-    for (size_t k = 0; k < rcOrigins.size(); ++k) rcHits[k] = FirstSolidHit(rcOrigins[k], dir, rcLen, mask);
+    FirstSolidHits(rcOrigins, dir, rcLen, mask, rcHits);
 
     lark::Scene* scene = gameObject()->scene();
     const float dt = scene ? scene->time().deltaTime() : 0.0f;

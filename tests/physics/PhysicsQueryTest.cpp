@@ -67,6 +67,45 @@ TEST_F(Queries, RaycastFindsTheFirstHitItIsAllowedToSee) {
     }
 }
 
+// Parallel rays answer exactly what one ray at a time answers, filter and all.
+TEST_F(Queries, ParallelRaysFindWhatSingleRaysFind) {
+    const Vec2 origins[] = {{0, 2},      {2, 2},  {7, 2},       {-1, 2.45f},
+                            {-1, 1.55f}, {-1, 5}, {4.2f, 2.3f}, {3, 0.5f}};
+    struct Refuse {
+        ColliderId collider;
+    };
+    auto refuse = [](const void* context, const RayHit& hit) {
+        return hit.collider != static_cast<const Refuse*>(context)->collider;
+    };
+    Refuse first{boxes[0]};
+    const std::optional<RayHit> behind =
+        world.Raycast({0, 2}, {1, 0}, 12, kAllLayers, true, {refuse, &first});
+    ASSERT_TRUE(behind.has_value());
+    EXPECT_EQ(behind->collider, boxes[1]) << "a refused hit lets the ray through";
+    for (const Vec2 direction : {Vec2{1, 0}, Vec2{-1, 0.2f}}) {
+        for (const bool hitTriggers : {true, false}) {
+            for (const ColliderId refused : {ColliderId{}, boxes[0], boxes[1]}) {
+                Refuse context{refused};
+                RayFilter filter;
+                if (refused) filter = {refuse, &context};
+                RayHit parallel[std::size(origins)];
+                world.RaycastParallel(origins, direction, 12, kAllLayers, hitTriggers, filter, parallel);
+                for (size_t i = 0; i < std::size(origins); ++i) {
+                    const std::optional<RayHit> single =
+                        world.Raycast(origins[i], direction, 12, kAllLayers, hitTriggers, filter);
+                    SCOPED_TRACE(::testing::Message() << "ray " << i << " refusing " << refused.index
+                                                      << (hitTriggers ? " with triggers" : ""));
+                    ASSERT_EQ(parallel[i].collider.IsNull(), !single.has_value());
+                    if (!single) continue;
+                    EXPECT_EQ(parallel[i].collider, single->collider);
+                    EXPECT_FLOAT_EQ(parallel[i].distance, single->distance);
+                    EXPECT_EQ(parallel[i].normal, single->normal);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Queries, RaycastAllIsSortedOneHitPerCollider) {
     // A drawn zig-zag line in the way: many pieces, but one hit.
     std::vector<Vec2> zig;
