@@ -116,6 +116,11 @@ bool Renderer::BeginLayer(uint64_t signature) {
     Flush();
     const Vec2Int size = Size();
     const bool recording = Recording();
+    const bool changed = asked_ && signature != askedSignature_;
+    const bool unsettled = changed && askedChanged_;
+    asked_ = true;
+    askedChanged_ = changed;
+    askedSignature_ = signature;
     if (layerKept_ && signature == layerSignature_ && size.x == layerSize_.x && size.y == layerSize_.y) {
         if (recording) {
             RecordLayerCopy();
@@ -125,6 +130,9 @@ bool Renderer::BeginLayer(uint64_t signature) {
         return false;
     }
     CloseItem();
+    // Redrawing the whole layer and then the whole frame on every frame costs more than
+    // drawing its content like everything else, where only what moved is drawn again.
+    if (unsettled && recording) return true;
     layerKept_ = false;
     inLayer_ = BackendLayerBegin(background_);
     pendingSignature_ = signature;
@@ -394,10 +402,29 @@ void Renderer::BuildChains() {
     for (Batch& batch : batches_) {
         batch.chainBegin = static_cast<int>(chains_.size());
         while (first < items_.size() && items_[first].indexEnd <= batch.indexBegin) ++first;
-        for (size_t i = first; i < items_.size() && items_[i].indexBegin < batch.indexEnd; ++i)
-            if (items_[i].touched)
-                AddChains(std::max(batch.indexBegin, items_[i].indexBegin),
-                          std::min(batch.indexEnd, items_[i].indexEnd));
+        for (size_t i = first; i < items_.size() && items_[i].indexBegin < batch.indexEnd; ++i) {
+            const Item& item = items_[i];
+            if (!item.touched) continue;
+            const int begin = std::max(batch.indexBegin, item.indexBegin);
+            const int end = std::min(batch.indexEnd, item.indexEnd);
+            if (end <= begin) continue;
+            // Wholly inside the one area it reaches, it is drawn whole there: one chain.
+            int reached = 0;
+            bool inside = false;
+            for (const Box& d : dirty_) {
+                if (!item.box.Overlaps(d)) continue;
+                ++reached;
+                inside = item.box.Intersect(d) == item.box;
+            }
+            if (reached == 1 && inside && !item.whole) {
+                const Box& b = item.box;
+                chains_.push_back({begin, end - (end - begin) % 3, static_cast<float>(b.x0),
+                                   static_cast<float>(b.y0), static_cast<float>(b.x1),
+                                   static_cast<float>(b.y1)});
+            } else {
+                AddChains(begin, end);
+            }
+        }
         batch.chainEnd = static_cast<int>(chains_.size());
     }
 }

@@ -113,7 +113,9 @@ public:
     // The static layer: the first draws of a frame, kept in a texture of the target's size
     // and copied whole while the signature (of everything drawn into it) repeats. Returns
     // true when the caller must draw the layer's content now, then call EndLayer; false when
-    // the kept layer was copied. Backends without render targets draw straight through.
+    // the kept layer was copied. Backends without render targets draw straight through, and
+    // so does a layer whose signature changed two frames running (something in it moves):
+    // its drawables are then kept one by one until it holds still.
     bool BeginLayer(uint64_t signature);
     void EndLayer();
     int layerRedraws() const { return layerRedraws_; }
@@ -264,6 +266,9 @@ private:
     Color background_{};
     bool inLayer_ = false, layerKept_ = false;
     uint64_t layerSignature_ = 0, pendingSignature_ = 0;
+    // The signature asked for last time, whether it was new then, and whether any was asked.
+    uint64_t askedSignature_ = 0;
+    bool askedChanged_ = false, asked_ = false;
     Vec2Int layerSize_{};
     int layerRedraws_ = 0;
     std::optional<Rect> clip_;

@@ -70,41 +70,6 @@ struct Box {
     int x0, y0, x1, y1;
 };
 
-// sum / area rounded down (sum may be negative outside the triangle), kept as quotient and
-// remainder while the sum moves by fixed steps.
-struct Shade {
-    int64_t value = 0, rest = 0;
-    void Start(int64_t sum, const Divisor& area) {
-        value = area.Floor(sum);
-        rest = sum - value * area.d;
-    }
-    void Add(const Shade& step, const Divisor& area) {
-        value += step.value;
-        rest += step.rest;
-        if (rest >= area.d) {
-            rest -= area.d;
-            ++value;
-        }
-    }
-};
-
-// The channels that vary over a triangle; one equal at all three corners is that value all
-// over it (the three weights always sum to the area).
-struct Shades {
-    int count = 0;
-    int shift[4] = {};
-    Shade channel[4];
-    uint32_t fixed = 0;
-    void Add(const Shades& step, const Divisor& area) {
-        for (int k = 0; k < count; ++k) channel[k].Add(step.channel[k], area);
-    }
-    uint32_t Pixel() const {
-        uint32_t p = fixed;
-        for (int k = 0; k < count; ++k) p |= static_cast<uint32_t>(channel[k].value) << shift[k];
-        return p;
-    }
-};
-
 Box ClipOf(const PixelTarget& t) {
     return {std::max(t.clipX0, 0), std::max(t.clipY0, 0), std::min(t.clipX1, t.width),
             std::min(t.clipY1, t.height)};
@@ -146,44 +111,42 @@ void FillTriangle(const PixelTarget& target, const Box& clip, const float* const
     }
     const Color32 &c0 = *colors[0], &c1 = *colors[1], &c2 = *colors[2];
     const bool uniform = c0 == c1 && c1 == c2;
+    if (uniform && c0.a == 0) return;
     const uint32_t flat = Pack(c0.r, c0.g, c0.b, c0.a);
-    // Each channel is (w0 c0 + w1 c1 + w2 c2) / area, rounded down; the sum moves by fixed
-    // steps from pixel to pixel, so quotient and remainder are carried instead of dividing.
-    const int64_t tint[4][3] = {
+    // Each channel is (w0 c0 + w1 c1 + w2 c2) / area, rounded down. One equal at all three
+    // corners is that value all over (the weights always sum to the area); the sums of the
+    // others move by fixed steps from pixel to pixel.
+    struct Varying {
+        int shift;
+        int64_t row, alongX, alongY;
+    };
+    Varying vary[4];
+    int varying = 0;
+    uint32_t fixed = 0;
+    const uint8_t tint[4][3] = {
         {c0.r, c1.r, c2.r}, {c0.g, c1.g, c2.g}, {c0.b, c1.b, c2.b}, {c0.a, c1.a, c2.a}};
     constexpr int kShift[4] = {16, 8, 0, 24};
+    for (int k = 0; k < 4 && !uniform; ++k) {
+        const uint8_t* t = tint[k];
+        if (t[0] == t[1] && t[1] == t[2]) {
+            fixed |= static_cast<uint32_t>(t[0]) << kShift[k];
+            continue;
+        }
+        auto sum = [&](const int64_t w[3]) { return w[0] * t[0] + w[1] * t[1] + w[2] * t[2]; };
+        vary[varying++] = {kShift[k], sum(row), sum(stepX), sum(stepY)};
+    }
     const Divisor divisor(area);
-    Shades varying;
-    for (int k = 0; k < 4; ++k) {
-        if (tint[k][0] == tint[k][1] && tint[k][1] == tint[k][2]) {
-            varying.fixed |= static_cast<uint32_t>(tint[k][0]) << kShift[k];
-        } else {
-            varying.shift[varying.count] = kShift[k];
-            varying.channel[varying.count++].value = k;  // which channel, until started
-        }
-    }
-    auto shadesOf = [&](const int64_t w[3]) {
-        Shades out = varying;
-        for (int j = 0; j < out.count; ++j) {
-            const int64_t* t = tint[varying.channel[j].value];
-            out.channel[j].Start(w[0] * t[0] + w[1] * t[1] + w[2] * t[2], divisor);
-        }
-        return out;
-    };
-    Shades rowShades, alongX, alongY;
-    if (!uniform) {
-        rowShades = shadesOf(row);
-        alongX = shadesOf(stepX);
-        alongY = shadesOf(stepY);
-    }
-    auto put = [&](uint32_t* p, const Shades& shades) {
+    int64_t sums[4];
+    auto put = [&](uint32_t* p) {
         if (uniform) {
             *p = c0.a == 255 ? flat : BlendPixel(flat, *p);
-        } else {
-            *p = BlendPixel(shades.Pixel(), *p);
+            return;
         }
+        uint32_t src = fixed;
+        for (int j = 0; j < varying; ++j)
+            src |= static_cast<uint32_t>(divisor.Floor(sums[j])) << vary[j].shift;
+        *p = BlendPixel(src, *p);
     };
-    if (uniform && c0.a == 0) return;
     const int64_t width = x1 - x0;
     // Narrow boxes are walked pixel by pixel; wide ones find each row's run by division.
     const bool walk = width <= 16;
@@ -193,19 +156,9 @@ void FillTriangle(const PixelTarget& target, const Box& clip, const float* const
             if (stepX[e] != 0) across[e] = Divisor(stepX[e] > 0 ? stepX[e] : -stepX[e]);
     uint32_t* line = target.pixels + static_cast<size_t>(y0) * target.pitch + x0;
     for (int64_t y = y0; y < y1; ++y, line += target.pitch) {
-        if (walk) {
-            int64_t w0 = row[0] + bias[0], w1 = row[1] + bias[1], w2 = row[2] + bias[2];
-            Shades shades = rowShades;
-            for (int64_t x = 0; x < width; ++x) {
-                if ((w0 | w1 | w2) >= 0) put(line + x, shades);
-                w0 += stepX[0];
-                w1 += stepX[1];
-                w2 += stepX[2];
-                if (!uniform) shades.Add(alongX, divisor);
-            }
-        } else {
+        int64_t from = 0, to = width;
+        if (!walk) {
             // The run of pixels inside all three edges: w + x * step + bias >= 0.
-            int64_t from = 0, to = width;
             for (int e = 0; e < 3 && from < to; ++e) {
                 const int64_t w = row[e] + bias[e];
                 if (stepX[e] > 0) {
@@ -216,25 +169,29 @@ void FillTriangle(const PixelTarget& target, const Box& clip, const float* const
                     to = from;
                 }
             }
-            if (from < to) {
-                if (uniform && c0.a == 255) {
-                    std::fill(line + from, line + to, flat);
-                } else {
-                    Shades shades;
-                    if (!uniform) {
-                        const int64_t w[3] = {row[0] + from * stepX[0], row[1] + from * stepX[1],
-                                              row[2] + from * stepX[2]};
-                        shades = shadesOf(w);
-                    }
-                    for (int64_t x = from; x < to; ++x) {
-                        put(line + x, shades);
-                        if (!uniform) shades.Add(alongX, divisor);
-                    }
+        }
+        if (from < to) {
+            for (int j = 0; j < varying; ++j) sums[j] = vary[j].row + from * vary[j].alongX;
+            if (walk) {
+                int64_t w0 = row[0] + bias[0], w1 = row[1] + bias[1], w2 = row[2] + bias[2];
+                for (int64_t x = 0; x < width; ++x) {
+                    if ((w0 | w1 | w2) >= 0) put(line + x);
+                    w0 += stepX[0];
+                    w1 += stepX[1];
+                    w2 += stepX[2];
+                    for (int j = 0; j < varying; ++j) sums[j] += vary[j].alongX;
+                }
+            } else if (uniform && c0.a == 255) {
+                std::fill(line + from, line + to, flat);
+            } else {
+                for (int64_t x = from; x < to; ++x) {
+                    put(line + x);
+                    for (int j = 0; j < varying; ++j) sums[j] += vary[j].alongX;
                 }
             }
         }
         for (int e = 0; e < 3; ++e) row[e] += stepY[e];
-        if (!uniform) rowShades.Add(alongY, divisor);
+        for (int j = 0; j < varying; ++j) vary[j].row += vary[j].alongY;
     }
 }
 

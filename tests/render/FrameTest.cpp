@@ -244,5 +244,47 @@ TEST(Redraw, AFrameLikeTheLastRedrawsNothingAndAMoveOnlyItsArea) {
     EXPECT_LT(r.Stats().redrawnPixels, 320 * 90 + 2 * 100 * 100);
 }
 
+// Something moving inside the static layer changes its signature every frame: after two
+// changes running its drawables are kept one by one, so only the moving one's area is drawn
+// again, with the same pixels as a whole frame.
+TEST(Redraw, ALayerThatKeepsChangingRedrawsOnlyWhatMoved) {
+    SoftwareRenderer kept(480, 800);
+    Page page;
+    int ground = 0, swing = 0;
+    auto draw = [&](Renderer& r, int frame) {
+        r.BeginFrame(kPaper);
+        r.SetView({{0, 0}, 5});
+        const Vec2 ball{-2 + 0.2f * frame, 1};
+        if (r.BeginLayer(100 + static_cast<uint64_t>(frame))) {
+            if (r.BeginItem(&ground, 3)) page.ground.Draw(r);
+            r.EndItem();
+            Stamp where;
+            where.Add(ball);
+            if (r.BeginItem(&swing, where.Value() | 1)) r.FillCircle(ball, 0.3f, {0.4f, 0.4f, 0.45f, 1});
+            r.EndItem();
+            r.EndLayer();
+        }
+        r.EndFrame();
+    };
+    Image a, b;
+    int layerRedraws = 0;
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        draw(kept, frame);
+        SoftwareRenderer whole(480, 800);
+        draw(whole, frame);
+        ASSERT_TRUE(kept.ReadPixels(a));
+        ASSERT_TRUE(whole.ReadPixels(b));
+        int differing = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] == b.pixels[i] ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+        if (frame == 2) layerRedraws = kept.layerRedraws();
+        if (frame >= 3) {
+            EXPECT_LT(kept.Stats().redrawnPixels, 480 * 800 / 20);
+            EXPECT_EQ(kept.layerRedraws(), layerRedraws);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lark
