@@ -30,6 +30,16 @@ void detail::RegisterWait(RoutineTask* task, std::coroutine_handle<> resumeAt, W
     if (task && task->scheduler) task->scheduler->Register(task, resumeAt, request);
 }
 
+// Records made before play, so the first time a level runs more routines at once than ever before
+// (a button starting a gate in mid-run) takes a prepared record instead of allocating one.
+constexpr size_t kPreparedRecords = 64;
+
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
+    tasks_.reserve(kPreparedRecords);
+    spare_.reserve(kPreparedRecords);
+    for (size_t i = 0; i < kPreparedRecords; ++i) spare_.push_back(std::make_unique<RoutineTask>());
+}
+
 RoutineScheduler::~RoutineScheduler() {
     StopAll();
 }
