@@ -360,6 +360,23 @@ int ToColliders(const PhysicsSystem& sys, const std::vector<ColliderId>& ids, st
 }
 thread_local std::vector<ColliderId> tScratch;
 thread_local std::vector<RayHit> tHits;
+// Lets the world keep only the hits the caller's test accepts, as the game sees them.
+struct SolidKeep {
+    const PhysicsSystem* system;
+    bool (*keep)(const void*, const RaycastHit2D&);
+    const void* context;
+
+    RayFilter Filter() const {
+        RayFilter filter;
+        filter.context = this;
+        filter.keep = [](const void* c, const RayHit& hit) {
+            const SolidKeep& outer = *static_cast<const SolidKeep*>(c);
+            const RaycastHit2D h = ToHit(*outer.system, hit);
+            return h && outer.keep(outer.context, h);
+        };
+        return filter;
+    }
+};
 }  // namespace
 // Room for the hits of a busy cast, so casting during play allocates nothing.
 void ReserveQueryScratch() {
@@ -385,18 +402,8 @@ RaycastHit2D RaycastSolid(Vec2 origin, Vec2 direction, float distance, uint32_t 
                           bool (*keep)(const void*, const RaycastHit2D&), const void* context) {
     PhysicsSystem* s = PhysicsSystem::Current();
     if (!s) return {};
-    struct Keep {
-        const PhysicsSystem* system;
-        bool (*keep)(const void*, const RaycastHit2D&);
-        const void* context;
-    } k{s, keep, context};
-    RayFilter filter;
-    filter.context = &k;
-    filter.keep = [](const void* c, const RayHit& hit) {
-        const Keep& outer = *static_cast<const Keep*>(c);
-        const RaycastHit2D h = ToHit(*outer.system, hit);
-        return h && outer.keep(outer.context, h);
-    };
+    const SolidKeep k{s, keep, context};
+    const RayFilter filter = k.Filter();
     return ToHit(*s, s->world().Raycast(origin, direction, distance, mask, false, filter));
 }
 void RaycastSolidParallel(std::span<const Vec2> origins, Vec2 direction, float distance, uint32_t mask,
@@ -406,18 +413,8 @@ void RaycastSolidParallel(std::span<const Vec2> origins, Vec2 direction, float d
     PhysicsSystem* s = PhysicsSystem::Current();
     if (!s) return;
     // The world's answers in small batches, so no list is made for them.
-    struct Keep {
-        const PhysicsSystem* system;
-        bool (*keep)(const void*, const RaycastHit2D&);
-        const void* context;
-    } k{s, keep, context};
-    RayFilter filter;
-    filter.context = &k;
-    filter.keep = [](const void* c, const RayHit& hit) {
-        const Keep& outer = *static_cast<const Keep*>(c);
-        const RaycastHit2D h = ToHit(*outer.system, hit);
-        return h && outer.keep(outer.context, h);
-    };
+    const SolidKeep k{s, keep, context};
+    const RayFilter filter = k.Filter();
     std::array<RayHit, 16> hits;
     const size_t count = std::min(origins.size(), out.size());
     for (size_t first = 0; first < count; first += hits.size()) {
