@@ -4,6 +4,7 @@ levels are built from the shared pieces in levelkit.py so each one reads as its 
 
 Edit a level below and run it again: python3 tools/content/make_season_2.py
 """
+import json
 import math
 import os
 
@@ -487,13 +488,20 @@ def main():
         write("content/sketchbooks/s2_b%d.json" % b, ordered)
     os.makedirs(os.path.join(ASSETS, "menu"), exist_ok=True)
     write("menu/season_2_anim.json", season_art())
+    ours = ["content/sketchbooks/s2_b%d.json" % b for b in sorted(books)]
+    # Sketchbooks another generator wrote keep their places after ours.
+    season_path = os.path.join(ASSETS, "content/seasons/season_2.json")
+    others = []
+    if os.path.exists(season_path):
+        with open(season_path) as f:
+            others = [s for s in json.load(f).get("sketchbooks", []) if s not in ours]
     write("content/seasons/season_2.json", {
         "menuAnim": "menu/season_2_anim.json",
         "menuTitleColor": "#3a2a20",
         "backgroundColorAssignments": {"Metro": "#ebe3d6", "Outdoor": "#e3ecd3", "Construction": "#f3e3c6",
                                        "Medieval": "#eadcc9", "Space": "#dcd8ea", "Winter": "#e4edf3",
                                        "FourthJuly": "#f1ddd6"},
-        "sketchbooks": ["content/sketchbooks/s2_b%d.json" % b for b in sorted(books)],
+        "sketchbooks": ours + others,
     })
 
 
